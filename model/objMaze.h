@@ -1,0 +1,117 @@
+#pragma once
+
+#include "Point.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Search-algorithm codes, the values of objMaze::SrchAlgorithm().
+inline constexpr std::int32_t srchBreadth = 0;
+inline constexpr std::int32_t srchDepth = 1;
+inline constexpr std::int32_t srchAStar = 2;
+
+// Codes carried by the Exception notification of objMaze.
+inline constexpr std::int32_t excWallPoint = 2;
+inline constexpr std::int32_t excOutOfRange = 3;
+inline constexpr std::int32_t excEndPointWall = 6;
+inline constexpr std::int32_t excNoSize = 7;
+inline constexpr std::int32_t excNoComma = 9;
+inline constexpr std::int32_t excShortLine = 10;
+inline constexpr std::int32_t excMissingLine = 11;
+inline constexpr std::int32_t excNoEntry = 12;
+inline constexpr std::int32_t excNoExit = 13;
+inline constexpr std::int32_t excNoAlgorithm = 14;
+inline constexpr std::int32_t excNoFileName = 17;
+
+// The maze: a grid of 1 to 255 columns by 1 to 255 rows of cells, an entry
+// and an exit that refer to cells of the grid, the search-algorithm code, the
+// solution flag, the two placement flags, and the path and visited lists of
+// the last read. The readers and writers of every file format live in
+// objMaze_*.cpp files beside this one.
+class objMaze {
+public:
+    objMaze();
+    objMaze(const objMaze&) = delete;
+    objMaze& operator=(const objMaze&) = delete;
+
+    // Setting either extent rebuilds the whole grid of open cells.
+    std::uint8_t Rows() const;
+    void setRows(std::uint8_t vData);
+    std::uint8_t Columns() const;
+    void setColumns(std::uint8_t vData);
+
+    // The end points refer to the grid's own cell objects; a set with nullptr
+    // clears, a set on a wall or outside the grid changes nothing.
+    std::shared_ptr<Point> entryPoint() const { return entry_; }
+    void setEntryPoint(const std::shared_ptr<Point>& pnt);
+    std::shared_ptr<Point> exitPoint() const { return exit_; }
+    void setExitPoint(const std::shared_ptr<Point>& pnt);
+
+    bool entryPointChanged() const { return entryPointChanged_; }
+    void setEntryPointChanged(bool vData) { entryPointChanged_ = vData; }
+    bool exitPointChanged() const { return exitPointChanged_; }
+    void setExitPointChanged(bool vData) { exitPointChanged_ = vData; }
+
+    std::int32_t SrchAlgorithm() const { return srchAlgorithm_; }
+    void setSrchAlgorithm(std::int32_t srch) { srchAlgorithm_ = srch; }
+
+    bool hasSolution() const { return hasSolution_; }
+
+    std::int32_t getPoint(std::uint8_t X, std::uint8_t Y);
+    bool setPointWall(std::uint8_t X, std::uint8_t Y);
+    bool setPointBlnk(std::uint8_t X, std::uint8_t Y);
+
+    // Each list ends in one empty slot that its size counts: the points stand
+    // at 0 to size - 2, and every other Order gives nullptr.
+    int getPathSize() const;
+    std::shared_ptr<Point> path(int Order) const;
+    int getVisitedSize() const;
+    std::shared_ptr<Point> visited(int Order) const;
+    void Init();
+
+    bool readText(const std::string& fl);
+    bool writeText(const std::string& fl);
+    bool readParsed(const std::string& fl, bool flag);
+    bool writeParsed(const std::string& fl, bool flag);
+    bool ImportTextFiles(const std::string& FileName);
+
+    // The Exception notification: every handler runs, in the order added,
+    // inside the operation that found the failure.
+    void addExceptionHandler(std::function<void(std::int32_t& ExcNum)> handler);
+
+private:
+    friend class objMazeTestAccess; // the tests' way to the list appends
+
+    using Column = std::vector<std::shared_ptr<Point>>;
+
+    void resize(int columns, int rows);
+    void fillGrid();
+    bool checkPoint(std::uint8_t X, std::uint8_t Y);
+    void setEndPoint(std::shared_ptr<Point>& end, const std::shared_ptr<Point>& pnt);
+    void dropEndPointsOutsideGrid();
+    void raise(std::int32_t code);
+
+    void addPath(std::uint8_t column, std::uint8_t row);
+    void addVisited(std::uint8_t column, std::uint8_t row);
+
+    // --- maze text file (objMaze_text.cpp) ---
+
+    // --- maze fact file and solver files (objMaze_parsed.cpp) ---
+
+    // --- plain-text import (objMaze_import.cpp) ---
+
+    std::vector<Column> grid_;  // grid_[X][Y]
+    std::shared_ptr<Point> entry_;
+    std::shared_ptr<Point> exit_;
+    std::int32_t srchAlgorithm_ = srchBreadth;
+    bool hasSolution_ = false;
+    bool exitPointChanged_ = false;
+    bool entryPointChanged_ = false;
+    // The stored points only; the empty slot at the end is implied.
+    std::vector<std::shared_ptr<Point>> visited_;
+    std::vector<std::shared_ptr<Point>> path_;
+    std::vector<std::function<void(std::int32_t&)>> exceptionHandlers_;
+};

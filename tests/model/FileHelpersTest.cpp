@@ -1,0 +1,151 @@
+#include "LineReader.h"
+#include "TextFileWriter.h"
+#include "applicationFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        path_ = fs::temp_directory_path() / ("maze-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+                                             + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeBytes(const std::string& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> allLines(const std::string& file)
+{
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.readLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST(LineReaderTest, SplitsAtCrAndCrLfOnly)
+{
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a\nb\n"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\xe9t\xe9\r\n", {"\xe9t\xe9"}},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        const auto file = folder.file("lines.txt");
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(allLines(file), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(LineReaderTest, MissingFileIsNotOpen)
+{
+    LineReader reader("/nonexistent/folder/file");
+    EXPECT_FALSE(reader.isOpen());
+    std::string line;
+    EXPECT_FALSE(reader.readLine(line));
+}
+
+TEST(TextFileWriterTest, CommitWritesCrLfLines)
+{
+    TempFolder folder;
+    const auto file = folder.file("out.txt");
+    TextFileWriter writer(file);
+    ASSERT_TRUE(writer.isOpen());
+    EXPECT_TRUE(writer.writeLine("first"));
+    EXPECT_TRUE(writer.writeLine(""));
+    EXPECT_TRUE(writer.commit());
+    EXPECT_EQ(readBytes(file), "first\r\n\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "no temporary file stays behind";
+}
+
+TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
+{
+    TempFolder folder;
+    const auto file = folder.file("keep.txt");
+    writeBytes(file, "former\r\n");
+    {
+        TextFileWriter writer(file);
+        writer.writeLine("half");
+    }
+    EXPECT_EQ(readBytes(file), "former\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(TextFileWriterTest, UnwritableTargetFails)
+{
+    TextFileWriter writer("/nonexistent/folder/file.txt");
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_FALSE(writer.writeLine("x"));
+    EXPECT_FALSE(writer.commit());
+}
+
+TEST(TextFileWriterTest, RenameOntoAFolderFailsAndLeavesIt)
+{
+    TempFolder folder;
+    const auto target = folder.file("taken");
+    fs::create_directories(fs::path(target) / "inside");
+    TextFileWriter writer(target);
+    ASSERT_TRUE(writer.isOpen());
+    writer.writeLine("x");
+    EXPECT_FALSE(writer.commit());
+    EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(ApplicationFolderTest, DefaultsToTheExecutablesFolderAndCanBeMoved)
+{
+    const auto own = applicationFolder();
+    EXPECT_TRUE(fs::exists(fs::path(own) / "tst_model")) << own;
+    setApplicationFolder("/tmp/elsewhere");
+    EXPECT_EQ(applicationFolder(), "/tmp/elsewhere");
+    EXPECT_EQ(inApplicationFolder("maze.in"), "/tmp/elsewhere/maze.in");
+    setApplicationFolder("");
+    EXPECT_EQ(applicationFolder(), own);
+}

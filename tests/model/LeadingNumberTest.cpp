@@ -1,0 +1,85 @@
+#include "LeadingNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(LeadingNumberTest, TakesTheLeadingNumber)
+{
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"  1 2", 12},
+        {"-3.5e1x", -35},
+        {"1D2", 100},
+        {"1d2", 100},
+        {"", 0},
+        {"x", 0},
+        {"12abc", 12},
+        {"\t7\n8", 78},
+        {"+4", 4},
+        {"2.75", 2.75},
+        {".5", 0.5},
+        {"3.", 3},
+        {"1E", 1},
+        {"1E+", 1},
+        {"1E-1", 0.1},
+        {"- 5", -5},
+        {"-", 0},
+        {".", 0},
+        {"1,5", 1},
+        {"5\r", 5},
+        {"0x10", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(LeadingNumberTest, RoundsHalfToEvenWithinTheCount)
+{
+    struct Case {
+        double value;
+        int count8;   // -1: fails
+        int count16;  // -99999: fails
+    };
+    const Case cases[] = {
+        {2.5, 2, 2},
+        {3.5, 4, 4},
+        {0.49, 0, 0},
+        {-0.5, 0, 0},
+        {-0.6, -1, -1},
+        {255, 255, 255},
+        {255.5, -1, 256},
+        {256, -1, 256},
+        {32767, -1, 32767},
+        {32768, -1, -99999},
+        {-32768, -1, -32768},
+        {-32769, -1, -99999},
+        {1e300, -1, -99999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto c8 = toCount8(c.value);
+        if (c.count8 < 0) {
+            EXPECT_FALSE(c8.has_value());
+        } else {
+            ASSERT_TRUE(c8.has_value());
+            EXPECT_EQ(*c8, c.count8);
+        }
+        const auto c16 = toCount16(c.value);
+        if (c.count16 == -99999) {
+            EXPECT_FALSE(c16.has_value());
+        } else {
+            ASSERT_TRUE(c16.has_value());
+            EXPECT_EQ(*c16, c.count16);
+        }
+    }
+}
+
+TEST(LeadingNumberTest, HugeExponentFailsAsACount)
+{
+    EXPECT_FALSE(toCount16(leadingNumber("1e999")).has_value());
+    EXPECT_FALSE(toCount8(leadingNumber("-1e999")).has_value());
+}
