@@ -1,6 +1,7 @@
 #include "LeadingNumber.h"
 
 #include <cctype>
+#include <charconv>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -58,8 +60,16 @@ void takeExponent(const std::string& s, std::size_t pos, std::string& out)
         out += exponent;
 }
 
+// from_chars reads like the classic locale and costs a fraction of a stream,
+// which weighs on files of tens of thousands of numbers; the stream is kept
+// for the values outside double's range, whose handling it defines.
 double parseClassic(const std::string& number)
 {
+    const char* first = number.data() + (number.front() == '+' ? 1 : 0);
+    const char* last = number.data() + number.size();
+    double parsed = 0;
+    if (const auto [end, error] = std::from_chars(first, last, parsed); error == std::errc() && end == last)
+        return parsed;
     std::istringstream in(number);
     in.imbue(std::locale::classic());
     double value = 0;
@@ -121,4 +131,37 @@ std::optional<std::uint8_t> toCount8(double value)
 std::optional<std::int16_t> toCount16(double value)
 {
     return toCount<std::int16_t>(value);
+}
+
+std::optional<double> wholeNumber(std::string_view text)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    const std::string s(text);
+    std::size_t pos = 0;
+    std::string taken;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+        ++pos;
+    std::size_t digits = takeDigits(s, pos, taken);
+    if (pos < s.size() && s[pos] == '.') {
+        ++pos;
+        digits += takeDigits(s, pos, taken);
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (pos < s.size() && (std::toupper(static_cast<unsigned char>(s[pos])) == 'E'
+                           || std::toupper(static_cast<unsigned char>(s[pos])) == 'D')) {
+        ++pos;
+        if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+            ++pos;
+        if (takeDigits(s, pos, taken) == 0)
+            return std::nullopt;
+    }
+    // Anything left over means the text is more than one number.
+    if (pos != s.size())
+        return std::nullopt;
+    return leadingNumber(s);
 }

@@ -14,3 +14,7 @@ double leadingNumber(std::string_view text);
 // when the rounded value lies outside the count's range.
 std::optional<std::uint8_t> toCount8(double value);
 std::optional<std::int16_t> toCount16(double value);
+
+// The whole text read as one number of the same form: blanks and tabs may
+// stand around it, nothing else; nullopt when the text is no such number.
+std::optional<double> wholeNumber(std::string_view text);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <string>
 #include <unistd.h>
 
@@ -59,13 +60,21 @@ bool TextFileWriter::commit()
         return false;
     }
     const bool written = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    // Renamed while still open, so that a lock taken on it is still held
+    // when the file appears under the target's name.
+    const bool renamed = written && std::rename(temporary_.c_str(), target_.c_str()) == 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!written || !closed || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (!renamed) {
         ::unlink(temporary_.c_str());
         return false;
     }
-    return true;
+    return closed;
+}
+
+bool TextFileWriter::lockExclusive()
+{
+    return file_ && ::flock(::fileno(file_), LOCK_EX | LOCK_NB) == 0;
 }
 
 void TextFileWriter::discard()

@@ -16,6 +16,11 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     bool isOpen() const { return file_ != nullptr; }
+    // Takes an exclusive flock on the temporary file without waiting. The
+    // lock moves with the file to the target's name and holds until commit()
+    // has renamed and closed it, so a reader that locks the target waits for
+    // the writer to let go of it.
+    bool lockExclusive();
     bool writeLine(const std::string& line);
     bool commit();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class LineReader;
+
 // Search-algorithm codes, the values of objMaze::SrchAlgorithm().
 inline constexpr std::int32_t srchBreadth = 0;
 inline constexpr std::int32_t srchDepth = 1;
@@ -98,8 +100,19 @@ private:
     void addVisited(std::uint8_t column, std::uint8_t row);
 
     // --- maze text file (objMaze_text.cpp) ---
+    bool readTextSize(LineReader& in);
+    bool readTextGrid(LineReader& in);
+    bool readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std::int32_t noBlankCode);
+    bool readTextAlgorithm(LineReader& in);
+    bool readTextResultTail(LineReader& in);
+    std::string textGridLine(int Y) const;
+    static std::string numToText(int number);
 
     // --- maze fact file and solver files (objMaze_parsed.cpp) ---
+    static void sortFacts(std::vector<std::string>& facts);
+    std::vector<std::string> cellFacts() const;
+    bool readFactLines(const std::string& fl);
+    bool applyFact(const std::string& line);
 
     // --- plain-text import (objMaze_import.cpp) ---
 

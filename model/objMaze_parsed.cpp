@@ -1,5 +1,340 @@
 #include "objMaze.h"
 
-// Not written yet: the maze fact file reader and writer come next.
-bool objMaze::readParsed(const std::string&, bool) { Init(); return false; }
-bool objMaze::writeParsed(const std::string&, bool) { return false; }
+#include "LeadingNumber.h"
+#include "LineReader.h"
+#include "TextFileWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+// The maze fact file: one fact per line, cells first, then the entry, the
+// exit, the size and the search word, and in a saved maze the two placement
+// flags. The same reader takes the solver's answer, whose path, visited and
+// goal facts fill the lists and the solution flag.
+
+namespace {
+
+enum class FactKind { blank, wall, path, visited, enter, leave, search, goal };
+
+struct FactWord {
+    std::string_view word;
+    FactKind kind;
+    std::size_t rowColumn; // 1-based column where a coordinate fact's row starts
+};
+
+// Tested in this order; the first word the line begins with decides.
+constexpr std::array<FactWord, 8> factWords{{
+    {"blank", FactKind::blank, 13},
+    {"wall", FactKind::wall, 12},
+    {"path", FactKind::path, 12},
+    {"visited", FactKind::visited, 15},
+    {"enter", FactKind::enter, 13},
+    {"leave", FactKind::leave, 13},
+    {"search", FactKind::search, 0},
+    {"goalfound", FactKind::goal, 0},
+}};
+
+// The first comma's column is an 8-bit value in the format: a comma further
+// right cannot be told apart from a wrapped one, so such a line is refused.
+constexpr std::size_t lastCommaColumn = 255;
+
+const FactWord* factWordOf(std::string_view line)
+{
+    for (const auto& fact : factWords)
+        if (line.starts_with(fact.word))
+            return &fact;
+    return nullptr;
+}
+
+bool placesOnGrid(FactKind kind)
+{
+    return kind == FactKind::blank || kind == FactKind::wall || kind == FactKind::enter
+        || kind == FactKind::leave;
+}
+
+// 1-based column of the line's first comma, 0 when it holds none.
+std::size_t firstCommaColumn(std::string_view line)
+{
+    const auto comma = line.find(',');
+    return comma == std::string_view::npos ? 0 : comma + 1;
+}
+
+// The text from the 1-based column to the end; empty beyond the end.
+std::string_view fromColumn(std::string_view line, std::size_t column)
+{
+    return column > line.size() ? std::string_view() : line.substr(column - 1);
+}
+
+// A 1-based file coordinate as a 0-based position, nullopt when it does not fit.
+std::optional<std::uint8_t> positionFrom(std::string_view line, std::size_t column)
+{
+    return toCount8(leadingNumber(fromColumn(line, column)) - 1);
+}
+
+std::optional<std::uint8_t> sizeFrom(std::string_view line)
+{
+    const auto size = toCount8(leadingNumber(fromColumn(line, 9)));
+    if (!size || *size == 0)
+        return std::nullopt;
+    return size;
+}
+
+// The word between "search(" and the line's end, less one trailing "." and
+// then one trailing ")": the writer's "search(depth)" and a solver's
+// "search(depth)." both give "depth".
+std::string_view searchWordOf(std::string_view line)
+{
+    std::string_view word = fromColumn(line, 8);
+    if (word.ends_with('.'))
+        word.remove_suffix(1);
+    if (word.ends_with(')'))
+        word.remove_suffix(1);
+    return word;
+}
+
+std::optional<std::int32_t> searchCodeOf(std::string_view word)
+{
+    if (word == "breadth")
+        return srchBreadth;
+    if (word == "depth")
+        return srchDepth;
+    if (word == "astar" || word == "astart")
+        return srchAStar;
+    return std::nullopt;
+}
+
+std::string searchWordFor(std::int32_t code)
+{
+    switch (code) {
+    case srchBreadth:
+        return "breadth";
+    case srchDepth:
+        return "depth";
+    case srchAStar:
+        return "astart"; // stored files and solvers know it by this spelling
+    default:
+        return "";
+    }
+}
+
+std::string positionText(const Point& p)
+{
+    return std::to_string(p.Y() + 1) + "," + std::to_string(p.X() + 1);
+}
+
+std::string cellFact(const Point& cell)
+{
+    switch (cell.Z()) {
+    case cellBlank:
+        return "blank(point(" + positionText(cell) + "))";
+    case cellWall:
+        return "wall(point(" + positionText(cell) + "))";
+    default:
+        return "";
+    }
+}
+
+std::string truthWord(bool value)
+{
+    return value ? "True" : "False";
+}
+
+// Cell lines are empty or begin with "b" or "w"; the order compares first
+// characters only, and an empty line comes before any character.
+int factRank(const std::string& fact)
+{
+    if (fact.empty())
+        return 0;
+    return fact.front() == 'b' ? 1 : 2;
+}
+
+struct SizeFacts {
+    bool opened = false;
+    std::optional<std::string> rows;    // the last row-count line seen
+    std::optional<std::string> columns; // the last column-count line seen
+};
+
+// Pass one: reads until both counts have been seen.
+SizeFacts readSizeFacts(const std::string& fl)
+{
+    SizeFacts sizes;
+    LineReader in(fl);
+    sizes.opened = in.isOpen();
+    std::string line;
+    while ((!sizes.rows || !sizes.columns) && in.readLine(line)) {
+        const std::string_view head = std::string_view(line).substr(0, 7);
+        if (head == "numrows")
+            sizes.rows = line;
+        else if (head == "numcols")
+            sizes.columns = line;
+    }
+    return sizes;
+}
+
+} // namespace
+
+// Every open-cell line moves ahead of the wall lines, and the empty lines of
+// cells of other kinds ahead of both, exactly as a pairwise exchange of
+// element i with every later element whose first character is smaller would
+// leave them. That exchange is quadratic; this gives its order in one scan,
+// with one cursor per smaller rank that only ever moves forward.
+void objMaze::sortFacts(std::vector<std::string>& facts)
+{
+    const std::size_t count = facts.size();
+    std::size_t nextBelowWall = 0; // no rank below a wall's between i and it
+    std::size_t nextEmpty = 0;     // no empty element between i and it
+    auto findFrom = [&](std::size_t& cursor, std::size_t i, auto matches) {
+        cursor = std::max(cursor, i + 1);
+        while (cursor < count && !matches(factRank(facts[cursor])))
+            ++cursor;
+        return cursor < count;
+    };
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (factRank(facts[i]) == 2 && findFrom(nextBelowWall, i, [](int rank) { return rank < 2; }))
+            std::swap(facts[i], facts[nextBelowWall++]);
+        if (factRank(facts[i]) == 1 && findFrom(nextEmpty, i, [](int rank) { return rank == 0; }))
+            std::swap(facts[i], facts[nextEmpty++]);
+    }
+}
+
+// One line per cell, in row order and within a row in column order.
+std::vector<std::string> objMaze::cellFacts() const
+{
+    const int rows = Rows();
+    const int columns = Columns();
+    std::vector<std::string> facts;
+    facts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            facts.push_back(cellFact(*grid_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+    return facts;
+}
+
+bool objMaze::writeParsed(const std::string& fl, bool flag)
+{
+    if (fl.empty()) {
+        raise(excNoFileName);
+        return false;
+    }
+    // Every caller sets both end points first; without them there is no
+    // complete file to write, so the target is left alone.
+    if (!entry_ || !exit_)
+        return false;
+
+    std::vector<std::string> lines = cellFacts();
+    sortFacts(lines);
+    lines.push_back("enter(point(" + positionText(*entry_) + "))");
+    lines.push_back("leave(point(" + positionText(*exit_) + "))");
+    lines.push_back("numrows(" + std::to_string(Rows()) + ")");
+    lines.push_back("numcols(" + std::to_string(Columns()) + ")");
+    lines.push_back("search(" + searchWordFor(srchAlgorithm_) + ")");
+    if (flag) {
+        lines.push_back(truthWord(entryPointChanged_));
+        lines.push_back(truthWord(exitPointChanged_));
+    }
+
+    TextFileWriter out(fl);
+    for (const auto& line : lines)
+        if (!out.writeLine(line))
+            return false;
+    return out.commit();
+}
+
+// A read that stops for any reason other than a missing size, a missing comma
+// or an empty name raises no code: the result already says it failed, and
+// the code table has no entry for those reasons.
+bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
+{
+    Init();
+    if (fl.empty()) {
+        raise(excNoFileName);
+        return false;
+    }
+    const SizeFacts sizes = readSizeFacts(fl);
+    if (!sizes.opened)
+        return false;
+    if (!sizes.rows || !sizes.columns) {
+        raise(excNoSize);
+        return false;
+    }
+    const auto rows = sizeFrom(*sizes.rows);
+    const auto columns = sizeFrom(*sizes.columns);
+    if (!rows || !columns)
+        return false;
+    // One rebuild in place of setting Rows and then Columns: the same grid of
+    // new open cells and the same end points kept, at half the cost.
+    resize(*columns, *rows);
+    hasSolution_ = false;
+    return readFactLines(fl);
+}
+
+// Pass two: applies every line in file order and stops at the first one that
+// cannot be taken; what came before it stays applied.
+bool objMaze::readFactLines(const std::string& fl)
+{
+    LineReader in(fl);
+    if (!in.isOpen())
+        return false;
+    std::string line;
+    while (in.readLine(line))
+        if (!applyFact(line))
+            return false;
+    return true;
+}
+
+bool objMaze::applyFact(const std::string& line)
+{
+    const std::size_t comma = firstCommaColumn(line);
+    if (comma > lastCommaColumn)
+        return false;
+    const FactWord* fact = factWordOf(line);
+    if (!fact)
+        return true;
+    if (fact->kind == FactKind::search) {
+        if (const auto code = searchCodeOf(searchWordOf(line)))
+            srchAlgorithm_ = *code;
+        return true;
+    }
+    if (fact->kind == FactKind::goal) {
+        hasSolution_ = true;
+        return true;
+    }
+
+    if (comma == 0) {
+        raise(excNoComma);
+        return false;
+    }
+    const auto row = positionFrom(line, fact->rowColumn);
+    const auto column = positionFrom(line, comma + 1);
+    if (!row || !column)
+        return false;
+    if (placesOnGrid(fact->kind) && (*column >= Columns() || *row >= Rows()))
+        return false;
+
+    switch (fact->kind) {
+    case FactKind::blank:
+        grid_[*column][*row]->setZ(cellBlank);
+        break;
+    case FactKind::wall:
+        grid_[*column][*row]->setZ(cellWall);
+        break;
+    case FactKind::path:
+        addPath(*column, *row);
+        break;
+    case FactKind::visited:
+        addVisited(*column, *row);
+        break;
+    case FactKind::enter:
+        entry_ = grid_[*column][*row];
+        break;
+    case FactKind::leave:
+        exit_ = grid_[*column][*row];
+        break;
+    default:
+        break;
+    }
+    return true;
+}

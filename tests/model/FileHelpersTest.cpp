@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -148,4 +153,25 @@ TEST(ApplicationFolderTest, DefaultsToTheExecutablesFolderAndCanBeMoved)
     EXPECT_EQ(inApplicationFolder("maze.in"), "/tmp/elsewhere/maze.in");
     setApplicationFolder("");
     EXPECT_EQ(applicationFolder(), own);
+}
+
+TEST(TextFileWriterTest, ExclusiveLockHoldsUntilCommit)
+{
+    TempFolder folder;
+    const auto file = folder.file("locked.txt");
+    TextFileWriter writer(file);
+    ASSERT_TRUE(writer.lockExclusive());
+    writer.writeLine("x");
+    const auto temporary = fs::directory_iterator(folder.path())->path();
+    const int other = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "another open file is kept out";
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    ::close(other);
+
+    ASSERT_TRUE(writer.commit());
+    const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0) << "the lock ends with the commit";
+    ::close(reader);
 }

@@ -1,0 +1,383 @@
+#include "LineReader.h"
+#include "SearchChecks.h"
+#include "objMaze.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace searchcheck;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private application folder holding a copy of the built maze.exe, which
+// looks for maze.in beside itself.
+class SolverFolder {
+public:
+    explicit SolverFolder(const std::string& tag = "")
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::temp_directory_path()
+            / ("maze-solver-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + tag);
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+        fs::copy_file(MAZE_SOLVER, path_ / "maze.exe");
+    }
+    ~SolverFolder() { fs::remove_all(path_); }
+    SolverFolder(const SolverFolder&) = delete;
+    SolverFolder& operator=(const SolverFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& path() const { return path_; }
+
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path_))
+            found.insert(entry.path().filename().string());
+        return found;
+    }
+
+    struct Run {
+        int status = -1;
+        std::string errors;
+    };
+
+    // Starts maze.exe with no arguments from another working folder and
+    // waits for it, collecting what it says on standard error.
+    Run run(const std::string& workingFolder = fs::temp_directory_path().string()) const
+    {
+        Run result;
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return result;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+        const std::string program = file("maze.exe");
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        char buffer[512];
+        for (ssize_t n; spawned == 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            result.errors.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        return result;
+    }
+
+private:
+    fs::path path_;
+};
+
+void writeBytes(const std::string& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string readBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string crlfLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+bool everyLineEndsWithCrLf(const std::string& bytes)
+{
+    if (!bytes.ends_with("\r\n"))
+        return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if ((bytes[i] == '\r') != (i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            return false;
+    return true;
+}
+
+std::vector<std::string> linesOf(const std::string& file)
+{
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.readLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::int32_t codeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::depth: return srchDepth;
+    case Kind::astar: return srchAStar;
+    case Kind::breadth: break;
+    }
+    return srchBreadth;
+}
+
+// The maze as the main window would hand it over.
+void writeInput(const std::string& file, const Picture& g, XY entry, XY exit, std::int32_t code)
+{
+    objMaze m;
+    m.setRows(static_cast<std::uint8_t>(g.size()));
+    m.setColumns(static_cast<std::uint8_t>(g[0].size()));
+    for (int y = 0; y < m.Rows(); ++y)
+        for (int x = 0; x < m.Columns(); ++x)
+            if (!isOpen(g, {x, y}))
+                m.setPointWall(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+    auto at = [](XY p) {
+        auto point = std::make_shared<Point>();
+        point->setX(static_cast<std::uint8_t>(p.x));
+        point->setY(static_cast<std::uint8_t>(p.y));
+        return point;
+    };
+    m.setEntryPoint(at(entry));
+    m.setExitPoint(at(exit));
+    m.setSrchAlgorithm(code);
+    ASSERT_TRUE(m.writeParsed(file, false));
+}
+
+Picture pictureOf(objMaze& m)
+{
+    Picture rows(m.Rows(), std::string(m.Columns(), '.'));
+    for (int y = 0; y < m.Rows(); ++y)
+        for (int x = 0; x < m.Columns(); ++x)
+            if (m.getPoint(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == cellWall)
+                rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '#';
+    return rows;
+}
+
+std::optional<XY> positionOf(const std::shared_ptr<Point>& p)
+{
+    if (!p)
+        return std::nullopt;
+    return XY{p->X(), p->Y()};
+}
+
+std::vector<XY> listOf(int size, const std::function<std::shared_ptr<Point>(int)>& at)
+{
+    std::vector<XY> points;
+    for (int i = 0; i < size - 1; ++i)
+        points.push_back({at(i)->X(), at(i)->Y()});
+    return points;
+}
+
+struct MazeCase {
+    const char* name;
+    Picture picture;
+    XY entry, exit;
+};
+
+Picture randomPicture(int columns, int rows, unsigned wallsInTen, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Picture g(static_cast<std::size_t>(rows), std::string(static_cast<std::size_t>(columns), '.'));
+    for (auto& row : g)
+        for (auto& cell : row)
+            cell = random() % 10 < wallsInTen ? '#' : '.';
+    g.front().front() = '.';
+    g.back().back() = '.';
+    return g;
+}
+
+std::vector<MazeCase> mazeCases()
+{
+    return {
+        {"open", Picture(5, std::string(6, '.')), {0, 0}, {5, 4}},
+        {"walled",
+         {
+             ".#...#....",
+             ".#.#.#.##.",
+             "...#...#..",
+             "##.#####.#",
+             "...#.....#",
+             ".###.###..",
+             "......#...",
+         },
+         {0, 0},
+         {9, 6}},
+        {"unsolvable",
+         {
+             "......",
+             "...###",
+             "...#..",
+             "...#..",
+         },
+         {0, 0},
+         {5, 3}},
+        {"entry equal to exit", {"...", ".#.", "..."}, {2, 1}, {2, 1}},
+        {"one by one", {"."}, {0, 0}, {0, 0}},
+        {"largest open", Picture(255, std::string(255, '.')), {0, 0}, {254, 254}},
+        {"largest walled", randomPicture(255, 255, 3, 99), {0, 0}, {254, 254}},
+    };
+}
+
+} // namespace
+
+// For every maze and search: the answer rebuilds the same maze, and its path
+// and visited cells form a valid search of that kind.
+TEST(SolverRunTest, AnswersReadBackIntoTheSameMazeWithAValidSearch)
+{
+    SolverFolder folder;
+    for (const auto& c : mazeCases()) {
+        for (const Kind kind : {Kind::breadth, Kind::depth, Kind::astar}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << nameOf(kind));
+            fs::remove(folder.file("maze.out"));
+            writeInput(folder.file("maze.in"), c.picture, c.entry, c.exit, codeOf(kind));
+            const auto run = folder.run();
+            ASSERT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(folder.names(), (std::set<std::string>{"maze.exe", "maze.in", "maze.out"}));
+
+            const std::string bytes = readBytes(folder.file("maze.out"));
+            EXPECT_TRUE(everyLineEndsWithCrLf(bytes));
+
+            objMaze answer;
+            answer.setSrchAlgorithm(9);
+            ASSERT_TRUE(answer.readParsed(folder.file("maze.out"), false));
+            EXPECT_EQ(pictureOf(answer), c.picture);
+            EXPECT_EQ(positionOf(answer.entryPoint()), c.entry);
+            EXPECT_EQ(positionOf(answer.exitPoint()), c.exit);
+            EXPECT_EQ(answer.SrchAlgorithm(), codeOf(kind));
+
+            const auto path = listOf(answer.getPathSize(), [&](int i) { return answer.path(i); });
+            const auto visited = listOf(answer.getVisitedSize(), [&](int i) { return answer.visited(i); });
+            expectValidSearch(c.picture, c.entry, c.exit, kind, answer.hasSolution(), path, visited);
+
+            const auto lines = linesOf(folder.file("maze.out"));
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "goalfound."), answer.hasSolution() ? 1 : 0);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(SolverRunTest, EntryEqualToExitIsItsOwnPath)
+{
+    SolverFolder folder;
+    writeInput(folder.file("maze.in"), {"..", ".."}, {1, 0}, {1, 0}, srchDepth);
+    ASSERT_EQ(folder.run().status, 0);
+    objMaze answer;
+    ASSERT_TRUE(answer.readParsed(folder.file("maze.out"), false));
+    EXPECT_TRUE(answer.hasSolution());
+    EXPECT_EQ(listOf(answer.getPathSize(), [&](int i) { return answer.path(i); }), (std::vector<XY>{{1, 0}}));
+    EXPECT_EQ(listOf(answer.getVisitedSize(), [&](int i) { return answer.visited(i); }), (std::vector<XY>{{1, 0}}));
+}
+
+// A search word that names no search gets breadth first and an empty word
+// back, so the reader of the answer keeps its own code.
+TEST(SolverRunTest, UnknownSearchWordKeepsTheReadersCode)
+{
+    SolverFolder folder;
+    writeInput(folder.file("maze.in"), {"...", "#.#", "..."}, {0, 0}, {2, 2}, 7);
+    ASSERT_EQ(folder.run().status, 0);
+    const auto lines = linesOf(folder.file("maze.out"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("search"); }), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "search()."), 1);
+    objMaze answer;
+    answer.setSrchAlgorithm(7);
+    ASSERT_TRUE(answer.readParsed(folder.file("maze.out"), false));
+    EXPECT_EQ(answer.SrchAlgorithm(), 7);
+    const auto path = listOf(answer.getPathSize(), [&](int i) { return answer.path(i); });
+    const auto visited = listOf(answer.getVisitedSize(), [&](int i) { return answer.visited(i); });
+    expectValidSearch({"...", "#.#", "..."}, {0, 0}, {2, 2}, Kind::breadth, answer.hasSolution(), path, visited);
+}
+
+// The solver looks beside its own executable, not in its working folder.
+TEST(SolverRunTest, ReadsTheInputBesideItsExecutable)
+{
+    SolverFolder folder;
+    SolverFolder elsewhere("-elsewhere"); // holds a copy of its own; only its maze.in matters
+    writeInput(folder.file("maze.in"), {".."}, {0, 0}, {1, 0}, srchBreadth);
+    writeBytes(elsewhere.file("maze.in"), "garbage\r\n");
+    const auto run = folder.run(elsewhere.path().string());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(folder.file("maze.out")));
+    EXPECT_FALSE(fs::exists(elsewhere.file("maze.out")));
+}
+
+// The answer is a new file renamed over an old one, never the old file
+// rewritten in place, so no reader ever meets a half-written answer.
+TEST(SolverRunTest, AnswerReplacesAnOldOneWhole)
+{
+    SolverFolder folder;
+    writeBytes(folder.file("maze.out"), "old answer\r\n");
+    fs::create_hard_link(folder.file("maze.out"), folder.file("old.out"));
+    writeInput(folder.file("maze.in"), {".."}, {0, 0}, {1, 0}, srchBreadth);
+    ASSERT_EQ(folder.run().status, 0);
+    EXPECT_EQ(readBytes(folder.file("old.out")), "old answer\r\n");
+    EXPECT_EQ(linesOf(folder.file("maze.out")).front(), "numrows(1).");
+}
+
+// Input it cannot answer: a message, a non-zero status and no maze.out, not
+// even one left from an earlier run.
+TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> input;
+        const char* message;
+    };
+    const std::vector<std::string> ends = {"enter(point(1,1))", "leave(point(2,2))"};
+    const Case cases[] = {
+        {"no maze.in", std::nullopt, "no maze.in"},
+        {"no size facts", std::vector<std::string>{"blank(point(1,1))", "enter(point(1,1))", "leave(point(1,1))"},
+         "numrows"},
+        {"no comma", std::vector<std::string>{"numrows(2)", "numcols(2)", "wall(point(1 2))"}, "comma"},
+        {"size out of range", std::vector<std::string>{"numrows(256)", "numcols(2)"}, "cannot be read"},
+        {"no entry", std::vector<std::string>{"numrows(2)", "numcols(2)", "leave(point(2,2))"}, "no entry"},
+        {"no exit", std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))"}, "no exit"},
+        {"entry on a wall",
+         std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(2,2))",
+                                  "wall(point(1,1))"},
+         "entry point lies on a wall"},
+        {"exit on a wall",
+         std::vector<std::string>{"wall(point(2,2))", "enter(point(1,1))", "leave(point(2,2))", "numrows(2)",
+                                  "numcols(2)"},
+         "exit point lies on a wall"},
+        {"exit outside the grid",
+         std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(3,1))"},
+         "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolverFolder folder;
+        if (c.input)
+            writeBytes(folder.file("maze.in"), crlfLines(*c.input));
+        writeBytes(folder.file("maze.out"), "numrows(1)\r\nnumcols(1)\r\ngoalfound.\r\n");
+        const auto run = folder.run();
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.errors.starts_with("maze.exe: ")) << run.errors;
+        std::set<std::string> expected{"maze.exe"};
+        if (c.input)
+            expected.insert("maze.in");
+        EXPECT_EQ(folder.names(), expected);
+    }
+}
