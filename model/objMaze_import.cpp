@@ -4,6 +4,7 @@
 #include "LineReader.h"
 #include "TextFileWriter.h"
 #include "applicationFolder.h"
+#include "importedFileName.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,20 +12,13 @@
 
 namespace {
 
-std::string replaceEvery(std::string text, const std::string& from, const std::string& to)
-{
-    for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-    return text;
-}
-
 // The converted file lies in the application's folder and bears the input's
-// name with every ".txt" (exact case) turned into ".mtf".
+// own name, renamed by importedFileName; the main window finds it there by
+// the same rule.
 std::string convertedFileName(const std::string& FileName)
 {
-    const std::string renamed = replaceEvery(FileName, ".txt", ".mtf");
-    const auto slash = renamed.rfind('/');
-    return inApplicationFolder(slash == std::string::npos ? renamed : renamed.substr(slash + 1));
+    const auto slash = FileName.rfind('/');
+    return inApplicationFolder(importedFileName(slash == std::string::npos ? FileName : FileName.substr(slash + 1)));
 }
 
 // By identity, not by spelling: "./", a second "/" or a link must not let

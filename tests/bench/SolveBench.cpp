@@ -1,0 +1,90 @@
+#include "BenchApplication.h"
+#include "applicationFolder.h"
+#include "frmMain.h"
+#include "frmStatus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#ifdef MAZE_SOLVER
+
+namespace {
+
+// Notes when a Status window is first shown and closes it right away.
+class StatusWatch : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 shownAtMs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && shownAtMs < 0) {
+            if (auto* status = qobject_cast<frmStatus*>(watched)) {
+                shownAtMs = clock.elapsed();
+                QTimer::singleShot(0, status, &QWidget::close);
+            }
+        }
+        return false;
+    }
+};
+
+std::shared_ptr<Point> cellAt(int x, int y)
+{
+    auto p = std::make_shared<Point>();
+    p->setX(static_cast<std::uint8_t>(x));
+    p->setY(static_cast<std::uint8_t>(y));
+    return p;
+}
+
+} // namespace
+
+// Solve of an open 255 by 255 maze with the real solver, from the command to
+// the Status window being shown. The search visits all 65,025 cells, so the
+// answer is as long as a 255 by 255 answer gets. The solve waits at least one
+// 200 ms poll; own_work_ms is what the solve spends beyond that one poll
+// (writing maze.in, starting the solver, reading the answer, the window).
+static void BM_SolveOpen255By255(benchmark::State& state)
+{
+    ensureApplication();
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QFile::copy(QStringLiteral(MAZE_SOLVER), folder.filePath(QStringLiteral("maze.exe")))) {
+        state.SkipWithError("no folder with the solver");
+        return;
+    }
+    setApplicationFolder(QFile::encodeName(folder.path()).toStdString());
+    frmMain w;
+    w.maze->setColumns(255);
+    w.maze->setRows(255);
+    w.maze->setEntryPoint(cellAt(0, 0));
+    w.maze->setExitPoint(cellAt(254, 254));
+    QAction* solve = w.findChild<QAction*>(QStringLiteral("mnuRunSolve"));
+    StatusWatch watch;
+    qApp->installEventFilter(&watch);
+
+    double total = 0;
+    for (auto _ : state) {
+        watch.shownAtMs = -1;
+        watch.clock.start();
+        solve->trigger();
+        if (watch.shownAtMs < 0) {
+            state.SkipWithError("the Status window was not shown");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(watch.shownAtMs) / 1000.0);
+        total += static_cast<double>(watch.shownAtMs);
+    }
+    qApp->removeEventFilter(&watch);
+    setApplicationFolder("");
+    if (state.iterations() > 0)
+        state.counters["own_work_ms"] = total / static_cast<double>(state.iterations()) - 200.0;
+}
+BENCHMARK(BM_SolveOpen255By255)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+#endif

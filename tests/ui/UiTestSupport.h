@@ -1,0 +1,61 @@
+#pragma once
+
+#include "DialogTestSupport.h"
+#include "MeshGeometry.h"
+#include "PictureBox.h"
+#include "frmMain.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QToolButton;
+
+// Friend of frmMain: the window's private state, for checks that the screen
+// alone cannot make.
+class frmMainTestAccess {
+public:
+    static std::int16_t drawMode(const frmMain& w) { return w.drawMode; }
+    static std::int16_t savedDrawMode(const frmMain& w) { return w.savedDrawMode; }
+    static const MeshGeometry& mesh(const frmMain& w) { return w.mesh; }
+    static std::shared_ptr<Point> clickPoint(const frmMain& w) { return w.clickPoint; }
+    static PictureBox* picMaze(const frmMain& w) { return w.picMaze; }
+    static frmNew& newMazeDialog(frmMain& w) { return w.newMazeDialog; }
+    static bool bAnimating(const frmMain& w) { return w.bAnimating; }
+    static bool bStopped(const frmMain& w) { return w.bStopped; }
+    static int visitedIndex(const frmMain& w) { return w.visitedIndex; }
+    static std::int32_t& solveBoundMs(frmMain& w) { return w.solveBoundMs; }
+    static std::int64_t solverPid(const frmMain& w) { return w.solverPid; }
+    static void showAlgorithmDialog(frmMain& w) { w.showAlgorithmDialog(); }
+};
+
+namespace UiTest {
+
+// A menu item or separator of the main window, by its object name
+// ("mnuFileNew", "mnuDrawElements_3", ...); fails the test when missing.
+QAction* menuItem(const frmMain& w, const QString& name);
+// A toolbar position by its key ("new", "block", "search", ...).
+QAction* toolbarButton(const frmMain& w, const QString& key);
+QToolButton* searchButton(const frmMain& w);
+// The entry of the search button's menu with that key ("depth", "breadth").
+QAction* searchEntry(const frmMain& w, const QString& key);
+
+// Mouse events on a drawing surface at a position of its drawing area
+// (inside the frame), with fractions of a pixel kept.
+void pressAt(PictureBox* surface, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+             Qt::MouseButtons alsoHeld = Qt::NoButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void moveAt(PictureBox* surface, QPointF at, Qt::MouseButtons held = Qt::LeftButton,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void releaseAt(PictureBox* surface, QPointF at, Qt::MouseButton button = Qt::LeftButton);
+
+// The colour painted at a pixel of the drawing area, and in the middle of a cell.
+QColor pixelAt(const PictureBox* surface, int x, int y);
+QColor cellColour(const frmMain& w, int row, int column);
+// The model's colour value as the surface holds it.
+QColor painted(std::uint32_t colour);
+
+} // namespace UiTest

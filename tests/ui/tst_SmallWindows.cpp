@@ -1,0 +1,231 @@
+#include "UiTestSupport.h"
+
+#include "frmAbout.h"
+#include "frmLegend.h"
+#include "frmSplash.h"
+
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using DialogTest::ModalScript;
+using namespace UiTest;
+
+namespace {
+
+using Attempt = std::function<void(QWidget*)>;
+
+Attempt clickAt(QPoint at)
+{
+    return [at](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); };
+}
+
+Attempt key(Qt::Key k)
+{
+    return [k](QWidget* w) { QTest::keyClick(w, k); };
+}
+
+Attempt character(char c)
+{
+    return [c](QWidget* w) { QTest::keyClick(w, c); };
+}
+
+std::unique_ptr<PictureWindow> makeWindow(const QString& which)
+{
+    if (which == "splash") {
+        auto splash = std::make_unique<frmSplash>();
+        // Keep the timer out of the way of the check.
+        splash->tnrTimer->stop();
+        return splash;
+    }
+    return std::make_unique<frmAbout>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Attempt)
+
+class tst_SmallWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void pictureWindowsAsDesigned_data();
+    void pictureWindowsAsDesigned();
+    void theSplashClosesByItsTimer();
+    void pictureWindowsCloseOnAClickOrACharacter_data();
+    void pictureWindowsCloseOnAClickOrACharacter();
+
+    void legendShowsTheColoursInOrder();
+    void legendReadsTheColoursWhenItOpens();
+    void legendCloses_data();
+    void legendCloses();
+};
+
+void tst_SmallWindows::pictureWindowsAsDesigned_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("splash") << "splash";
+    QTest::newRow("about") << "about";
+}
+
+void tst_SmallWindows::pictureWindowsAsDesigned()
+{
+    QFETCH(QString, which);
+    auto w = makeWindow(which);
+    QCOMPARE(w->objectName(), which == "splash" ? QString("frmSplash") : QString("frmAbout"));
+    QCOMPARE(w->size(), QSize(378, 199));
+    QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+    const QRect screen = w->screen()->availableGeometry();
+    QVERIFY(qAbs(w->geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(w->geometry().center().y() - screen.center().y()) <= 1);
+
+    // The 380 by 200 picture, unscaled from the top left corner.
+    const QImage picture(":/splash.png");
+    QCOMPARE(picture.size(), QSize(380, 200));
+    QCOMPARE(picture.depth() >= 24, true);
+    const QImage shown = w->grab().toImage();
+    for (const QPoint at : {QPoint(0, 0), QPoint(60, 70), QPoint(300, 100), QPoint(377, 198)})
+        QCOMPARE(QColor(shown.pixel(at)), QColor(picture.pixel(at)));
+}
+
+void tst_SmallWindows::theSplashClosesByItsTimer()
+{
+    frmSplash splash;
+    QCOMPARE(splash.tnrTimer->interval(), 1000);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(5000, &splash, [&splash] { splash.done(99); });
+    const int result = splash.exec();
+    QVERIFY(result != 99);
+    QVERIFY(clock.elapsed() >= 900);
+    QVERIFY(!splash.isVisible());
+}
+
+void tst_SmallWindows::pictureWindowsCloseOnAClickOrACharacter_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<Attempt>("attempt");
+    QTest::addColumn<bool>("closes");
+    const struct {
+        const char* what;
+        Attempt attempt;
+        bool closes;
+    } attempts[] = {
+        {"click", clickAt(QPoint(100, 100)), true},
+        {"a letter", character('z'), true},
+        {"a digit", character('7'), true},
+        {"Enter", key(Qt::Key_Return), true},
+        {"Escape", key(Qt::Key_Escape), true},
+        {"arrow", key(Qt::Key_Left), false},
+        {"function key", key(Qt::Key_F2), false},
+        {"Shift alone", key(Qt::Key_Shift), false},
+    };
+    for (const char* which : {"splash", "about"}) {
+        for (const auto& a : attempts)
+            QTest::addRow("%s, %s", which, a.what) << QString(which) << a.attempt << a.closes;
+    }
+}
+
+void tst_SmallWindows::pictureWindowsCloseOnAClickOrACharacter()
+{
+    QFETCH(QString, which);
+    QFETCH(Attempt, attempt);
+    QFETCH(bool, closes);
+    auto w = makeWindow(which);
+    bool openAfter = false;
+    ModalScript script;
+    script.step([&w](QWidget* modal) { return modal == w.get(); },
+                [&](QWidget* modal) {
+                    attempt(modal);
+                    openAfter = modal->isVisible();
+                    if (openAfter)
+                        w->done(0);
+                });
+    w->exec();
+    QVERIFY(script.finished());
+    QCOMPARE(openAfter, !closes);
+}
+
+void tst_SmallWindows::legendShowsTheColoursInOrder()
+{
+    frmMain colours;
+    frmLegend legend(colours, &colours);
+    QCOMPARE(legend.windowTitle(), QString("Legend"));
+    QCOMPARE(legend.size(), QSize(117, 193));
+    QVERIFY(!(legend.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+    const struct {
+        const char* caption;
+        QColor colour;
+    } rows[] = {
+        {"Entry Point", QColor(0, 0, 255)},  {"Exit Point", QColor(0, 255, 0)},
+        {"Wall Point", QColor(255, 0, 0)},   {"Blank Point", QColor(255, 255, 255)},
+        {"Path Point", QColor(0, 255, 255)}, {"Visited Point", QColor(255, 0, 255)},
+    };
+    const QImage shown = legend.grab().toImage();
+    for (int i = 0; i < 6; ++i) {
+        QFrame* swatch = legend.picLegend[std::size_t(i)];
+        QLabel* caption = legend.lblText[std::size_t(i)];
+        QCOMPARE(caption->text(), QString(rows[i].caption));
+        QCOMPARE(swatch->geometry(), QRect(8, qRound(12 + 30.4 * i), 21, 21));
+        QCOMPARE(caption->pos(), QPoint(48, qRound(16 + 30.4 * i)));
+        // No caption is cut short, whatever the system's font.
+        QVERIFY(QFontMetrics(caption->font()).horizontalAdvance(caption->text()) <= caption->width());
+        QCOMPARE(QColor(shown.pixel(swatch->geometry().center())), rows[i].colour);
+    }
+}
+
+void tst_SmallWindows::legendReadsTheColoursWhenItOpens()
+{
+    frmMain colours;
+    colours.WallClr = 0x336699;
+    colours.VisitedClr = 0x000000;
+    frmLegend legend(colours, &colours);
+    const QImage shown = legend.grab().toImage();
+    QCOMPARE(QColor(shown.pixel(legend.picLegend[2]->geometry().center())), painted(0x336699));
+    QCOMPARE(QColor(shown.pixel(legend.picLegend[5]->geometry().center())), QColor(0, 0, 0));
+}
+
+void tst_SmallWindows::legendCloses_data()
+{
+    QTest::addColumn<Attempt>("attempt");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("click beside the rows") << clickAt(QPoint(110, 5)) << true;
+    QTest::newRow("click between swatch and caption") << clickAt(QPoint(38, 60)) << true;
+    QTest::newRow("click on a swatch") << Attempt([](QWidget* w) {
+        QTest::mouseClick(static_cast<frmLegend*>(w)->picLegend[1], Qt::LeftButton);
+    }) << false;
+    QTest::newRow("click on a caption") << Attempt([](QWidget* w) {
+        QTest::mouseClick(static_cast<frmLegend*>(w)->lblText[4], Qt::LeftButton);
+    }) << false;
+    QTest::newRow("a letter") << character('q') << true;
+    QTest::newRow("an arrow") << key(Qt::Key_Down) << false;
+    QTest::newRow("the close box") << Attempt([](QWidget* w) { DialogTest::closeByCloseBox(w); }) << true;
+}
+
+void tst_SmallWindows::legendCloses()
+{
+    QFETCH(Attempt, attempt);
+    QFETCH(bool, closes);
+    frmMain colours;
+    frmLegend legend(colours, &colours);
+    bool openAfter = false;
+    ModalScript script;
+    script.on<frmLegend>([&](frmLegend* d) {
+        attempt(d);
+        openAfter = d->isVisible();
+        if (openAfter)
+            d->done(0);
+    });
+    legend.exec();
+    QVERIFY(script.finished());
+    QCOMPARE(openAfter, !closes);
+}
+
+QTEST_MAIN(tst_SmallWindows)
+#include "tst_SmallWindows.moc"

@@ -1,0 +1,741 @@
+#include "SolveRetry.h"
+#include "UiTestSupport.h"
+#include "WinApi.h"
+#include "applicationFolder.h"
+#include "frmStatus.h"
+#include "../model/MazeTestSupport.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPoint>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <functional>
+
+using namespace UiTest;
+using DialogTest::ModalScript;
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(MAZE_FIXTURES "/solve/") + name;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A private application folder for one test: the solve writes, deletes and
+// starts its files here. The solver scripts note each start in "starts".
+class SolveFolder {
+public:
+    explicit SolveFolder(const QString& nameTemplate = QString())
+        : dir_(nameTemplate.isEmpty() ? QDir::tempPath() + QStringLiteral("/tst_Solve-XXXXXX") : nameTemplate)
+    {
+        setApplicationFolder(QFile::encodeName(dir_.path()).toStdString());
+    }
+    ~SolveFolder()
+    {
+        for (const QString& name : immutable_)
+            setImmutable(file(name), false);
+        setApplicationFolder("");
+    }
+    SolveFolder(const SolveFolder&) = delete;
+    SolveFolder& operator=(const SolveFolder&) = delete;
+
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    bool exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+    QByteArray read(const QString& name) const { return contentOf(file(name)); }
+
+    bool write(const QString& name, const QByteArray& content) const
+    {
+        QFile out(file(name));
+        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+    }
+
+    bool copyIn(const QString& from, const QString& name) const { return QFile::copy(from, file(name)); }
+    bool installRealSolver() const { return copyIn(QStringLiteral(MAZE_SOLVER), QStringLiteral("maze.exe")); }
+
+    // A stand-in solver: a shell script that runs in this folder.
+    bool installScript(const QByteArray& body, bool executable = true) const
+    {
+        const QByteArray script = "#!/bin/sh\ncd \"$(dirname \"$0\")\" || exit 1\necho started >> starts\n" + body + "\n";
+        auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (executable)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        return write(QStringLiteral("maze.exe"), script) && QFile::setPermissions(file(QStringLiteral("maze.exe")), permissions);
+    }
+
+    // A script that answers with a copy of a fixture after a pause.
+    bool installAnsweringScript(const QString& answerFixture, const QByteArray& pause = "0") const
+    {
+        return copyIn(fixture(answerFixture), QStringLiteral("answer"))
+            && installScript("sleep " + pause + "\ncp answer maze.out.part && mv maze.out.part maze.out");
+    }
+
+    int starts() const { return static_cast<int>(read(QStringLiteral("starts")).count('\n')); }
+
+    // Even root cannot delete an immutable file.
+    bool makeImmutable(const QString& name)
+    {
+        if (!setImmutable(file(name), true))
+            return false;
+        immutable_ << name;
+        return true;
+    }
+
+private:
+    static bool setImmutable(const QString& path, bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QTemporaryDir dir_;
+    QStringList immutable_;
+};
+
+// Rows of a maze, top row first: '#' a wall, 'E' the entry, 'X' the exit,
+// anything else an open cell.
+void drawMaze(objMaze& maze, const QStringList& rows)
+{
+    maze.setEntryPoint(nullptr);
+    maze.setExitPoint(nullptr);
+    maze.setColumns(static_cast<std::uint8_t>(rows.first().size()));
+    maze.setRows(static_cast<std::uint8_t>(rows.size()));
+    for (int y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < rows[y].size(); ++x) {
+            const QChar c = rows[y][x];
+            if (c == '#')
+                maze.setPointWall(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+            else if (c == 'E')
+                maze.setEntryPoint(pointAt(x, y));
+            else if (c == 'X')
+                maze.setExitPoint(pointAt(x, y));
+        }
+    }
+}
+
+QStringList layoutOf(objMaze& maze)
+{
+    QStringList rows;
+    for (int y = 0; y < maze.Rows(); ++y) {
+        QString row;
+        for (int x = 0; x < maze.Columns(); ++x) {
+            const auto here = pointAt(x, y);
+            if (maze.getPoint(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == cellWall)
+                row += '#';
+            else if (here->equals(maze.entryPoint()))
+                row += 'E';
+            else if (here->equals(maze.exitPoint()))
+                row += 'X';
+            else
+                row += '.';
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QList<QPoint> pathOf(const objMaze& maze)
+{
+    QList<QPoint> cells;
+    for (int i = 0; i <= maze.getPathSize() - 2; ++i)
+        cells << QPoint(maze.path(i)->X(), maze.path(i)->Y());
+    return cells;
+}
+
+QList<QPoint> visitedOf(const objMaze& maze)
+{
+    QList<QPoint> cells;
+    for (int i = 0; i <= maze.getVisitedSize() - 2; ++i)
+        cells << QPoint(maze.visited(i)->X(), maze.visited(i)->Y());
+    return cells;
+}
+
+// What the view shows of each cell, in the letters of layoutOf(); a cell in
+// any other colour shows as '?'.
+QStringList viewOf(const frmMain& w, int rows, int columns)
+{
+    QStringList shown;
+    for (int y = 0; y < rows; ++y) {
+        QString row;
+        for (int x = 0; x < columns; ++x) {
+            const QColor c = cellColour(w, y, x);
+            row += c == painted(w.WallClr) ? '#' : c == painted(w.EntryClr) ? 'E' : c == painted(w.ExitClr) ? 'X'
+                 : c == painted(w.BlankClr)                                ? '.'
+                                                                           : '?';
+        }
+        shown << row;
+    }
+    return shown;
+}
+
+// Everything of the maze that a failed solve must leave alone.
+struct MazeState {
+    QStringList layout;
+    std::int32_t algorithm;
+    bool solved;
+    QList<QPoint> path;
+    QList<QPoint> visited;
+    bool operator==(const MazeState&) const = default;
+};
+
+MazeState stateOf(objMaze& maze)
+{
+    return {layoutOf(maze), maze.SrchAlgorithm(), maze.hasSolution(), pathOf(maze), visitedOf(maze)};
+}
+
+// The one modal window that a solve shows, as it stood when it appeared.
+struct Shown {
+    QString kind;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    bool released = false;
+    QWidget* parent = nullptr;
+};
+
+struct Outcome {
+    Shown shown;
+    bool oneWindowShown = false;
+    qint64 elapsedMs = 0;
+};
+
+// Starts a solve by `start` and plays the user: the Status window is closed
+// with a key, a message box with its OK button.
+Outcome solve(const std::function<void()>& start)
+{
+    Outcome outcome;
+    ModalScript script(15000);
+    script.step([](QWidget* modal) { return modal != nullptr; },
+                [&outcome](QWidget* modal) {
+                    Shown& s = outcome.shown;
+                    s.title = modal->windowTitle();
+                    s.parent = modal->parentWidget();
+                    if (auto* status = qobject_cast<frmStatus*>(modal)) {
+                        s.kind = QStringLiteral("status");
+                        s.text = status->lblStatus->text();
+                        s.released = status->bClose;
+                        QTest::keyClick(status, Qt::Key_Space);
+                    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                        s.kind = QStringLiteral("message");
+                        s.text = box->text();
+                        s.icon = box->icon();
+                        s.buttons = box->standardButtons();
+                        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                            ok->click();
+                        else
+                            box->done(0);
+                    } else {
+                        s.kind = QString::fromLatin1(modal->metaObject()->className());
+                        modal->hide();
+                    }
+                });
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    outcome.elapsedMs = clock.elapsed();
+    outcome.oneWindowShown = script.finished() && !script.timedOut();
+    return outcome;
+}
+
+Outcome solve(frmMain& w)
+{
+    return solve([&w] { menuItem(w, QStringLiteral("mnuRunSolve"))->trigger(); });
+}
+
+const QString hasSolution = QStringLiteral("Finished! Maze has a solution");
+const QString hasNoSolution = QStringLiteral("Finished! Maze has no solution");
+
+void checkStatus(const Outcome& outcome, const frmMain& w, const QString& text)
+{
+    QVERIFY(outcome.oneWindowShown);
+    QCOMPARE(outcome.shown.kind, QStringLiteral("status"));
+    QCOMPARE(outcome.shown.text, text);
+    QVERIFY(outcome.shown.released);
+    QVERIFY(outcome.shown.parent == &w);
+}
+
+void checkCriticalMessage(const Outcome& outcome, const QString& title, const QString& text)
+{
+    QVERIFY(outcome.oneWindowShown);
+    QCOMPARE(outcome.shown.kind, QStringLiteral("message"));
+    QCOMPARE(outcome.shown.title, title);
+    QCOMPARE(outcome.shown.text, text);
+    QCOMPARE(outcome.shown.icon, QMessageBox::Critical);
+    QCOMPARE(outcome.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// A path that leads from the entry to the exit in steps to a neighbour, over
+// open cells only.
+void checkPathLeadsThrough(objMaze& maze, const QList<QPoint>& path)
+{
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(path.first(), QPoint(maze.entryPoint()->X(), maze.entryPoint()->Y()));
+    QCOMPARE(path.last(), QPoint(maze.exitPoint()->X(), maze.exitPoint()->Y()));
+    for (int i = 0; i < path.size(); ++i) {
+        QCOMPARE(maze.getPoint(static_cast<std::uint8_t>(path[i].x()), static_cast<std::uint8_t>(path[i].y())), cellBlank);
+        if (i > 0)
+            QCOMPARE((path[i] - path[i - 1]).manhattanLength(), 1);
+    }
+}
+
+// How the folder of a failing solve was made ready.
+enum class Ready { yes, no, unsupported };
+using Setup = std::function<Ready(SolveFolder&)>;
+
+Ready readyIf(bool done)
+{
+    return done ? Ready::yes : Ready::no;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class tst_Solve : public QObject {
+    Q_OBJECT
+private slots:
+    void retryRule_data();
+    void retryRule();
+    void retryBoundCoversTheWholeSolve();
+    void theBoundIsThirtySeconds();
+
+    void runsFromMenuKeyAndToolbar_data();
+    void runsFromMenuKeyAndToolbar();
+    void refusesWithoutEndPoints_data();
+    void refusesWithoutEndPoints();
+
+    void solvesWithTheSolver_data();
+    void solvesWithTheSolver();
+    void rebuildsTheMazeFromTheAnswer();
+    void solvesInAFolderWithBlanks();
+    void removesAnOldAnswerFirst_data();
+    void removesAnOldAnswerFirst();
+    void aRejectedAnswerShowsNoSolution_data();
+    void aRejectedAnswerShowsNoSolution();
+
+    void givesUpOnAFailingStep_data();
+    void givesUpOnAFailingStep();
+};
+
+// ------------------------------------------------------------- the retry rule
+
+void tst_Solve::retryRule_data()
+{
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<int>("attemptMs");
+    QTest::addColumn<int>("succeedsAtTry"); // 0: never
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QList<int>>("pauses");
+
+    QTest::newRow("first try") << 1000 << 0 << 1 << true << QList<int>{};
+    QTest::newRow("third try") << 1000 << 0 << 3 << true << QList<int>{200, 200};
+    QTest::newRow("try on the bound") << 1000 << 0 << 6 << true << QList<int>{200, 200, 200, 200, 200};
+    QTest::newRow("never") << 1000 << 0 << 0 << false << QList<int>{200, 200, 200, 200, 200};
+    QTest::newRow("last pause cut to the bound") << 500 << 0 << 0 << false << QList<int>{200, 200, 100};
+    QTest::newRow("slow tries use up the bound") << 1000 << 150 << 0 << false << QList<int>{200, 200, 150};
+    QTest::newRow("no time at all") << 0 << 0 << 0 << false << QList<int>{};
+    QTest::newRow("no time, first try works") << 0 << 0 << 1 << true << QList<int>{};
+}
+
+void tst_Solve::retryRule()
+{
+    QFETCH(int, boundMs);
+    QFETCH(int, attemptMs);
+    QFETCH(int, succeedsAtTry);
+    QFETCH(bool, succeeded);
+    QFETCH(QList<int>, pauses);
+
+    std::int64_t now = 5000;
+    QList<int> paused;
+    SolveRetry retry(boundMs, 200, [&now] { return now; },
+                     [&](std::int32_t ms) {
+                         paused << ms;
+                         now += ms;
+                     });
+    int tries = 0;
+    const bool result = retry.until([&] {
+        ++tries;
+        now += attemptMs;
+        return tries == succeedsAtTry;
+    });
+
+    QCOMPARE(result, succeeded);
+    QCOMPARE(paused, pauses);
+    QCOMPARE(tries, pauses.size() + 1);
+}
+
+// A step that took long leaves the later steps only the rest of the time.
+void tst_Solve::retryBoundCoversTheWholeSolve()
+{
+    std::int64_t now = 0;
+    QList<int> paused;
+    SolveRetry retry(1000, 200, [&now] { return now; },
+                     [&](std::int32_t ms) {
+                         paused << ms;
+                         now += ms;
+                     });
+    int firstTries = 0;
+    QVERIFY(retry.until([&] { return ++firstTries == 4; }));
+    int secondTries = 0;
+    QVERIFY(!retry.until([&] {
+        ++secondTries;
+        return false;
+    }));
+    QCOMPARE(firstTries, 4);
+    QCOMPARE(secondTries, 3);
+    QCOMPARE(now, std::int64_t{1000});
+    QCOMPARE(paused, (QList<int>{200, 200, 200, 200, 200}));
+}
+
+void tst_Solve::theBoundIsThirtySeconds()
+{
+    frmMain w;
+    QCOMPARE(frmMainTestAccess::solveBoundMs(w), 30000);
+}
+
+// ------------------------------------------------------------- end points
+
+void tst_Solve::runsFromMenuKeyAndToolbar_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("F8") << "F8";
+    QTest::newRow("toolbar") << "toolbar";
+}
+
+void tst_Solve::runsFromMenuKeyAndToolbar()
+{
+    QFETCH(QString, route);
+    SolveFolder folder;
+    frmMain w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // A maze without end points: the refusal shows that the command ran.
+    const Outcome outcome = solve([&] {
+        if (route == "menu") {
+            menuItem(w, QStringLiteral("mnuRunSolve"))->trigger();
+        } else if (route == "F8") {
+            QTest::keyClick(&w, Qt::Key_F8);
+        } else {
+            auto* toolbar = w.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+            QTest::mouseClick(toolbar->widgetForAction(toolbarButton(w, QStringLiteral("solve"))), Qt::LeftButton);
+        }
+    });
+    checkCriticalMessage(outcome, "Missing Information", "Entry or Exit point is not set");
+}
+
+void tst_Solve::refusesWithoutEndPoints_data()
+{
+    QTest::addColumn<QStringList>("maze");
+    QTest::newRow("entry only") << QStringList{"E..", "...", "..."};
+    QTest::newRow("exit only") << QStringList{"...", "...", "..X"};
+    QTest::newRow("neither") << QStringList{"...", ".#.", "..."};
+}
+
+void tst_Solve::refusesWithoutEndPoints()
+{
+    QFETCH(QStringList, maze);
+    SolveFolder folder;
+    QVERIFY(folder.installAnsweringScript("solved-3x4.out"));
+    QVERIFY(folder.write("maze.out", "left from before\r\n"));
+    frmMain w;
+    drawMaze(*w.maze, maze);
+    w.Draw_Maze();
+    // Any redraw would paint this cell white again.
+    w.Fill_Square(1, 0, w.PathClr);
+
+    const Outcome outcome = solve(w);
+
+    checkCriticalMessage(outcome, "Missing Information", "Entry or Exit point is not set");
+    QVERIFY(!folder.exists("maze.in"));
+    QCOMPARE(folder.read("maze.out"), QByteArray("left from before\r\n"));
+    QCOMPARE(folder.starts(), 0);
+    QCOMPARE(frmMainTestAccess::solverPid(w), std::int64_t{0});
+    QCOMPARE(cellColour(w, 1, 0), painted(w.PathClr));
+    QCOMPARE(layoutOf(*w.maze), maze);
+}
+
+// ------------------------------------------------------------- answers
+
+void tst_Solve::solvesWithTheSolver_data()
+{
+    QTest::addColumn<QStringList>("maze");
+    QTest::addColumn<int>("algorithm");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("shortestPath"); // cells from entry to exit; 0 when not checked
+
+    const QStringList winding{
+        "E.#....",
+        "..#.##.",
+        "..#..#.",
+        "....#.X",
+        "###....",
+    };
+    QTest::newRow("breadth first") << winding << int{srchBreadth} << hasSolution << 12;
+    QTest::newRow("depth first") << winding << int{srchDepth} << hasSolution << 0;
+    QTest::newRow("exit walled in") << QStringList{"E...#.", "...#X#", "....#."} << int{srchBreadth}
+                                    << hasNoSolution << 0;
+}
+
+void tst_Solve::solvesWithTheSolver()
+{
+    QFETCH(QStringList, maze);
+    QFETCH(int, algorithm);
+    QFETCH(QString, status);
+    QFETCH(int, shortestPath);
+
+    SolveFolder folder;
+    QVERIFY(folder.installRealSolver());
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, maze);
+    w.maze->setSrchAlgorithm(algorithm);
+    // Set by placing the end points by hand; a solver input never carries them.
+    w.maze->setEntryPointChanged(true);
+    w.maze->setExitPointChanged(true);
+    w.Draw_Maze();
+    w.Fill_Square(0, 1, w.PathClr);
+
+    const Outcome outcome = solve(w);
+
+    checkStatus(outcome, w, status);
+    QVERIFY(frmMainTestAccess::solverPid(w) != 0);
+    QCOMPARE(layoutOf(*w.maze), maze);
+    QCOMPARE(w.maze->SrchAlgorithm(), algorithm);
+    QCOMPARE(w.maze->hasSolution(), status == hasSolution);
+
+    const QList<QPoint> path = pathOf(*w.maze);
+    const QList<QPoint> visited = visitedOf(*w.maze);
+    const QPoint entry(w.maze->entryPoint()->X(), w.maze->entryPoint()->Y());
+    const QPoint exit(w.maze->exitPoint()->X(), w.maze->exitPoint()->Y());
+    QVERIFY(visited.size() > 1);
+    QCOMPARE(visited.first(), entry);
+    if (status == hasSolution) {
+        checkPathLeadsThrough(*w.maze, path);
+        QVERIFY(visited.contains(exit));
+        if (shortestPath > 0)
+            QCOMPARE(path.size(), shortestPath);
+    } else {
+        QVERIFY(path.isEmpty());
+        QVERIFY(!visited.contains(exit));
+    }
+
+    // Redrawn as the answer has it, without the path.
+    QCOMPARE(viewOf(w, w.maze->Rows(), w.maze->Columns()), maze);
+
+    const QList<QByteArray> lines = folder.read("maze.in").split('\n');
+    QCOMPARE(lines.size(), maze.size() * maze.first().size() + 5 + 1);
+    QCOMPARE(lines.last(), QByteArray());
+    const QByteArray word = algorithm == srchDepth ? "depth" : "breadth";
+    QCOMPARE(lines[lines.size() - 2], "search(" + word + ")\r");
+    QVERIFY(!lines.contains("True\r"));
+}
+
+void tst_Solve::rebuildsTheMazeFromTheAnswer()
+{
+    SolveFolder folder;
+    // The answer arrives only after a few of the solve's polls.
+    QVERIFY(folder.installAnsweringScript("solved-3x4.out", "0.7"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, {"E....", "##.##", ".....", "....X", "....."});
+    w.Draw_Maze();
+
+    const Outcome outcome = solve(w);
+
+    checkStatus(outcome, w, hasSolution);
+    QVERIFY(outcome.elapsedMs >= 700);
+    QCOMPARE(folder.starts(), 1);
+    const QStringList answer{"E.#.", "#.#.", "...X"};
+    QCOMPARE(layoutOf(*w.maze), answer);
+    QCOMPARE(w.maze->SrchAlgorithm(), srchDepth);
+    QCOMPARE(pathOf(*w.maze), (QList<QPoint>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 2}, {3, 2}}));
+    QCOMPARE(visitedOf(*w.maze), (QList<QPoint>{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {2, 2}, {3, 2}}));
+    QCOMPARE(viewOf(w, 3, 4), answer);
+}
+
+// The solver's path is one program name, however many blanks it holds.
+void tst_Solve::solvesInAFolderWithBlanks()
+{
+    SolveFolder folder(QDir::tempPath() + QStringLiteral("/maze solve -n; echo x-XXXXXX"));
+    QVERIFY(folder.file("maze.exe").contains(' '));
+    QVERIFY(folder.installRealSolver());
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+
+    const Outcome outcome = solve(w);
+
+    checkStatus(outcome, w, hasSolution);
+    QCOMPARE(pathOf(*w.maze).size(), 5);
+}
+
+void tst_Solve::removesAnOldAnswerFirst_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("maze.out") << "maze.out" << true;
+    // Another file on a file system that tells letter cases apart: the solver
+    // never writes it and the solve never reads it, so it stays.
+    QTest::newRow("MAZE.OUT") << "MAZE.OUT" << false;
+}
+
+void tst_Solve::removesAnOldAnswerFirst()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+
+    SolveFolder folder;
+    QVERIFY(folder.installRealSolver());
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), name));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    const QStringList unsolvable{"E.#..", "..#..", "..#.X", "..#.."};
+    drawMaze(*w.maze, unsolvable);
+
+    const Outcome outcome = solve(w);
+
+    // The old answer had a solution and another size.
+    checkStatus(outcome, w, hasNoSolution);
+    QCOMPARE(layoutOf(*w.maze), unsolvable);
+    const QByteArray answer = folder.read("maze.out");
+    QVERIFY(answer.contains("numrows(4)."));
+    QVERIFY(!answer.contains("goalfound"));
+    if (!removed)
+        QCOMPARE(folder.read(name), contentOf(fixture("solved-3x4.out")));
+}
+
+void tst_Solve::aRejectedAnswerShowsNoSolution_data()
+{
+    QTest::addColumn<bool>("solvedBefore");
+    QTest::newRow("fresh maze") << false;
+    // The read stops before it reaches the flag, which still holds the earlier
+    // answer's: it must not be reported for this one.
+    QTest::newRow("after a solved maze") << true;
+}
+
+void tst_Solve::aRejectedAnswerShowsNoSolution()
+{
+    QFETCH(bool, solvedBefore);
+    SolveFolder folder;
+    QVERIFY(folder.installAnsweringScript("garbage.out"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    if (solvedBefore)
+        QVERIFY(w.maze->readParsed(fixture("solved-3x4.out").toStdString(), false));
+    else
+        drawMaze(*w.maze, {"E..", ".#.", "..X"});
+    const QStringList before = layoutOf(*w.maze);
+
+    const Outcome outcome = solve(w);
+
+    checkStatus(outcome, w, hasNoSolution);
+    QCOMPARE(folder.starts(), 1);
+    QCOMPARE(layoutOf(*w.maze), before);
+    QCOMPARE(viewOf(w, w.maze->Rows(), w.maze->Columns()), before);
+}
+
+// ------------------------------------------------------------- giving up
+
+void tst_Solve::givesUpOnAFailingStep_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("boundMs");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("started");
+
+    QTest::newRow("maze.exe missing") << Setup([](SolveFolder&) { return Ready::yes; }) << 1000
+                                      << "The solver maze.exe could not be started." << false;
+    QTest::newRow("maze.exe not executable")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("true", false)); }) << 1000
+        << "The solver maze.exe could not be started." << false;
+    QTest::newRow("solver never answers")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec sleep 60")); }) << 1000
+        << "The solver did not answer within 1 second." << true;
+    QTest::newRow("solver ends without an answer")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exit 3")); }) << 1500
+        << "The solver did not answer within 1.5 seconds." << true;
+    // Root may write anywhere; a folder in the file's place stops even root.
+    QTest::newRow("maze.in cannot be written")
+        << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && QDir().mkpath(f.file("maze.in"))); })
+        << 1000 << "The solver input maze.in could not be written." << false;
+    QTest::newRow("old maze.out cannot be deleted")
+        << Setup([](SolveFolder& f) {
+               if (!f.installRealSolver() || !f.copyIn(fixture("solved-3x4.out"), "maze.out"))
+                   return Ready::no;
+               return f.makeImmutable("maze.out") ? Ready::yes : Ready::unsupported;
+           })
+        << 1000 << "The old solver answer maze.out could not be deleted." << false;
+}
+
+void tst_Solve::givesUpOnAFailingStep()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, boundMs);
+    QFETCH(QString, message);
+    QFETCH(bool, started);
+
+    SolveFolder folder;
+    const Ready ready = setup(folder);
+    if (ready == Ready::unsupported)
+        QSKIP("this file system cannot keep a file from being deleted");
+    QVERIFY(ready == Ready::yes);
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = boundMs;
+    // A maze that holds an earlier answer, which a failed solve must keep.
+    QVERIFY(w.maze->readParsed(fixture("solved-3x4.out").toStdString(), false));
+    const MazeState before = stateOf(*w.maze);
+    w.Draw_Maze();
+
+    const Outcome outcome = solve(w);
+
+    checkCriticalMessage(outcome, "Can not solve", message);
+    QVERIFY2(outcome.elapsedMs >= boundMs, qPrintable(QString::number(outcome.elapsedMs)));
+    QVERIFY2(outcome.elapsedMs < boundMs + 2000, qPrintable(QString::number(outcome.elapsedMs)));
+    QVERIFY(stateOf(*w.maze) == before);
+    QCOMPARE(viewOf(w, 3, 4), before.layout);
+
+    const std::int64_t pid = frmMainTestAccess::solverPid(w);
+    if (started) {
+        QCOMPARE(folder.starts(), 1);
+        QVERIFY(pid != 0);
+        QVERIFY(!WinApi::isProcessRunning(pid));
+    } else {
+        QCOMPARE(folder.starts(), 0);
+        QCOMPARE(pid, std::int64_t{0});
+    }
+}
+
+QTEST_MAIN(tst_Solve)
+#include "tst_Solve.moc"

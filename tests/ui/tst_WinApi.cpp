@@ -1,0 +1,241 @@
+#include "WinApi.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+bool writeFile(const QString& path, const QByteArray& content = "x")
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool writeScript(const QString& path, const QByteArray& body)
+{
+    return writeFile(path, "#!/bin/sh\n" + body + "\n")
+        && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Waits up to a few seconds for a condition that another process brings about.
+template <class Condition>
+bool eventually(Condition condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Another open file that holds an exclusive lock, as a writer would.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~LockHolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+} // namespace
+
+class tst_WinApi : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void sleepWaitsTheGivenTime();
+    void findsOnlyOrdinaryFiles_data();
+    void findsOnlyOrdinaryFiles();
+    void deletesFilesOnly();
+    void probeTellsWhetherTheFileIsFree();
+    void startsAProgramByItsWholePath();
+    void startFailsForWhatCannotRun_data();
+    void startFailsForWhatCannotRun();
+    void stopsARunningProgram();
+    void stopLeavesWhatDoesNotRunAlone();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString in(const QString& name) const { return folder_->filePath(name); }
+};
+
+void tst_WinApi::init()
+{
+    // A blank in the folder's name: nothing may split a path there.
+    folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/win api XXXXXX");
+    QVERIFY(folder_->isValid());
+}
+
+void tst_WinApi::sleepWaitsTheGivenTime()
+{
+    QElapsedTimer clock;
+    clock.start();
+    WinApi::Sleep(120);
+    QVERIFY(clock.elapsed() >= 120);
+
+    clock.restart();
+    WinApi::Sleep(0);
+    WinApi::Sleep(-50);
+    QVERIFY(clock.elapsed() < 50);
+}
+
+void tst_WinApi::findsOnlyOrdinaryFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("ordinary file") << "maze.out" << "maze.out";
+    QTest::newRow("name with a blank") << "my maze.out" << "my maze.out";
+    QTest::newRow("absent") << "other.out" << "";
+    QTest::newRow("other letter case") << "MAZE.OUT" << "";
+    QTest::newRow("hidden file") << ".maze.out" << "";
+    QTest::newRow("folder") << "folder.out" << "";
+    QTest::newRow("empty name") << "" << "";
+    QTest::newRow("name with a folder") << "sub/inner.out" << "";
+}
+
+void tst_WinApi::findsOnlyOrdinaryFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, found);
+    QVERIFY(writeFile(in("maze.out")));
+    QVERIFY(writeFile(in("my maze.out")));
+    QVERIFY(writeFile(in(".maze.out")));
+    QVERIFY(QDir(folder_->path()).mkpath("folder.out"));
+    QVERIFY(QDir(folder_->path()).mkpath("sub"));
+    QVERIFY(writeFile(in("sub/inner.out")));
+
+    QCOMPARE(QString::fromStdString(WinApi::findOrdinaryFile(bytes(folder_->path()), name.toStdString())), found);
+}
+
+void tst_WinApi::deletesFilesOnly()
+{
+    QVERIFY(writeFile(in("maze.out")));
+    QVERIFY(WinApi::deleteFile(bytes(in("maze.out"))));
+    QVERIFY(!QFile::exists(in("maze.out")));
+    QVERIFY(!WinApi::deleteFile(bytes(in("maze.out"))));
+
+    QVERIFY(QDir(folder_->path()).mkpath("empty folder"));
+    QVERIFY(!WinApi::deleteFile(bytes(in("empty folder"))));
+    QVERIFY(QFileInfo(in("empty folder")).isDir());
+}
+
+void tst_WinApi::probeTellsWhetherTheFileIsFree()
+{
+    const std::string answer = bytes(in("maze.out"));
+    QVERIFY(!WinApi::probeExclusive(answer));
+
+    QVERIFY(writeFile(in("maze.out")));
+    QVERIFY(WinApi::probeExclusive(answer));
+    // The probe lets go of the file: it can be probed and locked again.
+    QVERIFY(WinApi::probeExclusive(answer));
+    {
+        LockHolder writer(answer);
+        QVERIFY(writer.locked());
+        QVERIFY(!WinApi::probeExclusive(answer));
+    }
+    QVERIFY(WinApi::probeExclusive(answer));
+
+    QVERIFY(QDir(folder_->path()).mkpath("folder"));
+    QVERIFY(!WinApi::probeExclusive(bytes(in("folder"))));
+
+    QVERIFY(writeFile(in("unreadable")));
+    QVERIFY(QFile::setPermissions(in("unreadable"), QFileDevice::WriteOwner));
+    if (::geteuid() != 0) // root reads it all the same
+        QVERIFY(!WinApi::probeExclusive(bytes(in("unreadable"))));
+}
+
+void tst_WinApi::startsAProgramByItsWholePath()
+{
+    // The program writes a file into its working folder, which it inherits
+    // from us, and records that it ran without arguments.
+    const QString program = in("a program");
+    const QString mark = in("ran with");
+    QVERIFY(writeScript(program, "echo \"$#\" > '" + mark.toUtf8() + "'\npwd > '" + in("ran in").toUtf8() + "'"));
+
+    const std::int64_t pid = WinApi::startProgram(bytes(program));
+    QVERIFY(pid > 0);
+    QVERIFY(eventually([&] { return QFileInfo(in("ran in")).size() > 0; }));
+    QFile arguments(mark);
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    QCOMPARE(arguments.readAll().trimmed(), QByteArray("0"));
+    QFile workingFolder(in("ran in"));
+    QVERIFY(workingFolder.open(QIODevice::ReadOnly));
+    QCOMPARE(QDir(QString::fromUtf8(workingFolder.readAll().trimmed())).canonicalPath(),
+             QDir::current().canonicalPath());
+    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
+}
+
+void tst_WinApi::startFailsForWhatCannotRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing program") << "maze.exe";
+    QTest::newRow("not executable") << "plain file";
+    QTest::newRow("folder") << "folder";
+}
+
+void tst_WinApi::startFailsForWhatCannotRun()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(in("plain file"), "#!/bin/sh\nexit 0\n"));
+    QVERIFY(QDir(folder_->path()).mkpath("folder"));
+    QCOMPARE(WinApi::startProgram(bytes(in(name))), std::int64_t(0));
+}
+
+void tst_WinApi::stopsARunningProgram()
+{
+    const QString program = in("slow solver");
+    QVERIFY(writeScript(program, "exec sleep 30"));
+    const std::int64_t pid = WinApi::startProgram(bytes(program));
+    QVERIFY(pid > 0);
+    QVERIFY(WinApi::isProcessRunning(pid));
+
+    QVERIFY(WinApi::stopProcess(pid));
+    QVERIFY(!WinApi::isProcessRunning(pid));
+    QVERIFY(!WinApi::stopProcess(pid));
+}
+
+void tst_WinApi::stopLeavesWhatDoesNotRunAlone()
+{
+    const QString program = in("quick solver");
+    QVERIFY(writeScript(program, "exit 0"));
+    const std::int64_t pid = WinApi::startProgram(bytes(program));
+    QVERIFY(pid > 0);
+    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
+    QVERIFY(!WinApi::stopProcess(pid));
+
+    QVERIFY(!WinApi::isProcessRunning(0));
+    QVERIFY(!WinApi::stopProcess(0));
+    QVERIFY(!WinApi::stopProcess(-1));
+}
+
+QTEST_GUILESS_MAIN(tst_WinApi)
+#include "tst_WinApi.moc"

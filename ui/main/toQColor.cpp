@@ -1,0 +1,7 @@
+#include "toQColor.h"
+
+QColor toQColor(std::uint32_t colour)
+{
+    return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                  static_cast<int>((colour >> 16) & 0xFFu));
+}
