@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -63,6 +64,57 @@ bool closeByCloseBox(QWidget* window)
     else
         QCoreApplication::sendEvent(window, &event);
     return event.isAccepted();
+}
+
+FakeFileDialogs::FakeFileDialogs()
+{
+    cancel();
+}
+
+void FakeFileDialogs::choose(const std::string& path, int filterPair)
+{
+    answer = [path, filterPair](OpenFileNameRequest& request) {
+        request.lpstrFile = path + '\0';
+        request.lpstrFileTitle = path.substr(path.rfind('/') + 1) + '\0';
+        request.nFilterIndex = filterPair;
+        return 1;
+    };
+}
+
+void FakeFileDialogs::cancel()
+{
+    answer = [](OpenFileNameRequest&) { return 0; };
+}
+
+void FakeFileDialogs::reset()
+{
+    calls.clear();
+    cancel();
+}
+
+int FakeFileDialogs::getOpenFileName(OpenFileNameRequest& request)
+{
+    return record(false, request);
+}
+
+int FakeFileDialogs::getSaveFileName(OpenFileNameRequest& request)
+{
+    return record(true, request);
+}
+
+int FakeFileDialogs::record(bool save, OpenFileNameRequest& request)
+{
+    calls.push_back({save, request});
+    return answer(request);
+}
+
+void pressDeleteWithText(QWidget* window)
+{
+    const QString del(QChar(0x7f));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, del);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, del);
+    QApplication::sendEvent(window, &press);
+    QApplication::sendEvent(window, &release);
 }
 
 } // namespace DialogTest

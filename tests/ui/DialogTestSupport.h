@@ -1,10 +1,14 @@
 #pragma once
 
+#include "FileDialogApi.h"
+#include "OpenFileNameRequest.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -55,5 +59,40 @@ private:
 // system's own close event.
 // Gives true when the window agreed to close.
 bool closeByCloseBox(QWidget* window);
+
+// Delete as the platforms that give it the DEL character send it; Qt's test
+// key clicks send it without text.
+void pressDeleteWithText(QWidget* window);
+
+// Stands in for the system's file dialogs: records each request as it came
+// and answers it as the test says. Until told otherwise the user cancels.
+class FakeFileDialogs : public FileDialogApi {
+public:
+    struct Call {
+        bool save;
+        OpenFileNameRequest request;
+    };
+    // Writes the answer into the request and gives the dialog's result.
+    using Answer = std::function<int(OpenFileNameRequest& request)>;
+
+    FakeFileDialogs();
+
+    std::vector<Call> calls;
+    Answer answer;
+
+    // From now on the user picks this file (its full path, as bytes) with
+    // that 1-based filter pair.
+    void choose(const std::string& path, int filterPair);
+    // From now on the user cancels.
+    void cancel();
+    // No calls recorded, and the user cancels.
+    void reset();
+
+    int getOpenFileName(OpenFileNameRequest& request) override;
+    int getSaveFileName(OpenFileNameRequest& request) override;
+
+private:
+    int record(bool save, OpenFileNameRequest& request);
+};
 
 } // namespace DialogTest

@@ -6,11 +6,16 @@
 #include "frmMain.h"
 
 #include <QColor>
+#include <QObject>
+#include <QPaintEvent>
 #include <QPointF>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QToolButton;
@@ -57,5 +62,20 @@ QColor pixelAt(const PictureBox* surface, int x, int y);
 QColor cellColour(const frmMain& w, int row, int column);
 // The model's colour value as the surface holds it.
 QColor painted(std::uint32_t colour);
+
+// Records the rectangles that a widget is asked to repaint.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
 
 } // namespace UiTest

@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -197,21 +196,6 @@ private:
     bool armed_ = false;
     bool pending_ = false;
     QElapsedTimer clock_;
-};
-
-// Records the rectangles that a widget is asked to repaint.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    std::vector<QRect> rects;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
 };
 
 enum class Route { Menu, Toolbar, Keys };

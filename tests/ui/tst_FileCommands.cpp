@@ -22,8 +22,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
+using DialogTest::FakeFileDialogs;
 using DialogTest::ModalScript;
 using namespace UiTest;
 using namespace std::string_literals;
@@ -119,50 +119,6 @@ std::shared_ptr<Point> pointAt(std::uint8_t x, std::uint8_t y)
     return p;
 }
 
-// Stands in for the system's dialogs: records each request and answers with
-// the file and pair that the test chose, or cancels.
-class FakeDialogs : public FileDialogApi {
-public:
-    struct Call {
-        bool save;
-        OpenFileNameRequest request;
-    };
-    std::vector<Call> calls;
-    bool cancel = true;
-    std::string path;
-    int pair = 1;
-
-    void reset()
-    {
-        calls.clear();
-        cancel = true;
-        path.clear();
-        pair = 1;
-    }
-
-    void choose(const QString& file, int filterPair)
-    {
-        cancel = false;
-        path = bytes(file);
-        pair = filterPair;
-    }
-
-    int getOpenFileName(OpenFileNameRequest& request) override { return answer(false, request); }
-    int getSaveFileName(OpenFileNameRequest& request) override { return answer(true, request); }
-
-private:
-    int answer(bool save, OpenFileNameRequest& request)
-    {
-        calls.push_back({save, request});
-        if (cancel)
-            return 0;
-        request.lpstrFile = path + '\0';
-        request.lpstrFileTitle = path.substr(path.rfind('/') + 1) + '\0';
-        request.nFilterIndex = pair;
-        return 1;
-    }
-};
-
 enum class Route { Menu, Shortcut, Toolbar };
 
 } // namespace
@@ -198,7 +154,7 @@ private:
     frmMain* w = nullptr;
     std::unique_ptr<QTemporaryDir> appFolder;
     std::unique_ptr<QTemporaryDir> elsewhere;
-    FakeDialogs fake;
+    FakeFileDialogs fake;
     FileDialogApi* previousDialogs = nullptr;
     QString startMaze;
 };
@@ -303,7 +259,7 @@ void tst_FileCommands::eachCommandAsksWithItsOwnRequest()
     run(command, route);
 
     QCOMPARE(fake.calls.size(), std::size_t(1));
-    const FakeDialogs::Call& call = fake.calls.front();
+    const FakeFileDialogs::Call& call = fake.calls.front();
     QCOMPARE(call.save, save);
     QCOMPARE(QString::fromStdString(call.request.lpstrTitle), title);
     QCOMPARE(QByteArray::fromStdString(call.request.lpstrFilter), filter);
@@ -323,9 +279,9 @@ void tst_FileCommands::aCommandNeverReusesTheLastAnswer()
 {
     const QString file = elsewhere->filePath("maze.mpf");
     QVERIFY(copyFile(fixture("filecommands/maze-facts.mpf"), file));
-    fake.choose(file, 2);
+    fake.choose(bytes(file), 2);
     run("Open", Route::Menu);
-    fake.cancel = true;
+    fake.cancel();
     run("Open", Route::Menu);
 
     QCOMPARE(fake.calls.size(), std::size_t(2));
@@ -353,7 +309,7 @@ void tst_FileCommands::openReadsInTheFormatOfTheChosenPair()
     QVERIFY(expected != startMaze);
     const objMaze* before = w->maze.get();
 
-    fake.choose(file, pair);
+    fake.choose(bytes(file), pair);
     run("Open", Route::Menu);
 
     QCOMPARE(w->maze.get(), before);
@@ -377,7 +333,7 @@ void tst_FileCommands::openRedrawsAfterAFailedRead()
     const QString file = elsewhere->filePath("broken.mtf");
     QVERIFY(copyFile(fixture("filecommands/not-a-maze.mtf"), file));
 
-    fake.choose(file, pair);
+    fake.choose(bytes(file), pair);
     run("Open", Route::Menu);
 
     QCOMPARE(fake.calls.size(), std::size_t(1));
@@ -409,7 +365,7 @@ void tst_FileCommands::saveWritesInTheFormatOfTheChosenPair()
     const QString mazeBefore = describe(*w->maze);
     const QString file = elsewhere->filePath(chosenName);
 
-    fake.choose(file, pair);
+    fake.choose(bytes(file), pair);
     run("Save", Route::Menu);
 
     QCOMPARE(fake.calls.size(), std::size_t(1));
@@ -495,7 +451,7 @@ void tst_FileCommands::importConvertsIntoTheApplicationFolder()
     const QString expected = describeFile(fixture(convertedContent));
     QVERIFY(expected != startMaze);
 
-    fake.choose(file, 1);
+    fake.choose(bytes(file), 1);
     run("Import", Route::Menu);
 
     QCOMPARE(entries(appFolder->path()), QStringList{convertedName});

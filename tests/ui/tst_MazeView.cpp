@@ -3,10 +3,7 @@
 
 #include "toQColor.h"
 
-#include <QPaintEvent>
 #include <QtTest>
-
-#include <vector>
 
 using namespace UiTest;
 
@@ -15,21 +12,6 @@ namespace {
 // A colour no start-up variable has, to tell a cell painted in BlankClr from
 // the white fill of the empty grid.
 constexpr std::uint32_t grey = 0x808080;
-
-// Records the rectangles that a widget is asked to repaint.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    std::vector<QRect> rects;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-        return false;
-    }
-};
 
 // 7 rows and 9 columns on the 693 by 533 area: cells 74 by 73 pixels, the
 // grid from (13, 11) to (679, 522).

@@ -4,8 +4,10 @@
 #include "frmLegend.h"
 #include "frmSplash.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -34,6 +36,11 @@ Attempt key(Qt::Key k)
 Attempt character(char c)
 {
     return [c](QWidget* w) { QTest::keyClick(w, c); };
+}
+
+Attempt deleteKey()
+{
+    return [](QWidget* w) { DialogTest::pressDeleteWithText(w); };
 }
 
 std::unique_ptr<PictureWindow> makeWindow(const QString& which)
@@ -124,6 +131,7 @@ void tst_SmallWindows::pictureWindowsCloseOnAClickOrACharacter_data()
         {"arrow", key(Qt::Key_Left), false},
         {"function key", key(Qt::Key_F2), false},
         {"Shift alone", key(Qt::Key_Shift), false},
+        {"Delete", deleteKey(), false},
     };
     for (const char* which : {"splash", "about"}) {
         for (const auto& a : attempts)
@@ -205,6 +213,7 @@ void tst_SmallWindows::legendCloses_data()
     }) << false;
     QTest::newRow("a letter") << character('q') << true;
     QTest::newRow("an arrow") << key(Qt::Key_Down) << false;
+    QTest::newRow("Delete") << deleteKey() << false;
     QTest::newRow("the close box") << Attempt([](QWidget* w) { DialogTest::closeByCloseBox(w); }) << true;
 }
 

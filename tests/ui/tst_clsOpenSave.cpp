@@ -13,10 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
 #include <string>
-#include <vector>
 
+using DialogTest::FakeFileDialogs;
 using DialogTest::ModalScript;
 using namespace std::string_literals;
 
@@ -25,34 +24,11 @@ namespace {
 const std::string mazeFilter = "Maze Text files(*.mtf)|*.mtf|Maze Prolog files(*.mpf)|*.mpf";
 const std::string mazeFilterStored = "Maze Text files(*.mtf)\0*.mtf\0Maze Prolog files(*.mpf)\0*.mpf\0\0"s;
 
-// Stands in for the system's dialogs: records each request and answers it as
-// the test says.
-class FakeDialogs : public FileDialogApi {
-public:
-    struct Call {
-        bool save;
-        OpenFileNameRequest request;
-    };
-    std::vector<Call> calls;
-    std::function<int(OpenFileNameRequest&)> answer = [](OpenFileNameRequest&) { return 0; };
-
-    int getOpenFileName(OpenFileNameRequest& request) override
-    {
-        calls.push_back({false, request});
-        return answer(request);
-    }
-    int getSaveFileName(OpenFileNameRequest& request) override
-    {
-        calls.push_back({true, request});
-        return answer(request);
-    }
-};
-
 class FakeInstalled {
 public:
     FakeInstalled() : previous_(FileDialogApi::setActive(&fake)) {}
     ~FakeInstalled() { FileDialogApi::setActive(previous_); }
-    FakeDialogs fake;
+    FakeFileDialogs fake;
 
 private:
     FileDialogApi* previous_;

@@ -152,7 +152,7 @@ void tst_frmStatus::releasedIgnores_data()
     QTest::newRow("F1") << pressKey(Qt::Key_F1);
     QTest::newRow("F5") << pressKey(Qt::Key_F5);
     QTest::newRow("Shift") << pressKey(Qt::Key_Shift);
-    QTest::newRow("Delete") << pressKey(Qt::Key_Delete);
+    QTest::newRow("Delete") << Attempt([](frmStatus* w) { DialogTest::pressDeleteWithText(w); });
 }
 
 void tst_frmStatus::releasedIgnores()

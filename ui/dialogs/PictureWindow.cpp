@@ -4,13 +4,11 @@
 #include "TwipsGeometry.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
 PictureWindow::PictureWindow(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : ClickClosingDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     initMazeResources();
     picture_ = QPixmap(QStringLiteral(":/splash.png"));
@@ -28,24 +26,4 @@ void PictureWindow::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
-}
-
-void PictureWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (!event->text().isEmpty())
-        done(QDialog::Accepted);
-    else
-        event->ignore();
-}
-
-void PictureWindow::mousePressEvent(QMouseEvent* event)
-{
-    clickStarted_ = event->button() == Qt::LeftButton;
-}
-
-void PictureWindow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (clickStarted_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        done(QDialog::Accepted);
-    clickStarted_ = false;
 }

@@ -6,9 +6,7 @@
 
 #include <QFontMetrics>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include <algorithm>
 #include <cstdint>
@@ -37,7 +35,7 @@ QFont fittingFont(QFont font, int width)
 } // namespace
 
 frmLegend::frmLegend(const frmMain& colours, QWidget* parent)
-    : QDialog(parent)
+    : ClickClosingDialog(parent)
     , colours_(colours)
 {
     setObjectName(QStringLiteral("frmLegend"));
@@ -79,24 +77,4 @@ void frmLegend::Init()
         picLegend[i]->setPalette(swatchColours);
         lblText[i]->setText(QString::fromLatin1(captions[i]));
     }
-}
-
-void frmLegend::keyPressEvent(QKeyEvent* event)
-{
-    if (!event->text().isEmpty())
-        done(QDialog::Accepted);
-    else
-        event->ignore();
-}
-
-void frmLegend::mousePressEvent(QMouseEvent* event)
-{
-    clickStarted_ = event->button() == Qt::LeftButton;
-}
-
-void frmLegend::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (clickStarted_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        done(QDialog::Accepted);
-    clickStarted_ = false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ClickClosingDialog.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ class frmMain;
 // main window's colours as they are when the window opens. Closes on a click
 // beside the swatches and captions, on a key that types a character, and by
 // its close box. The caller makes a fresh one for every showing.
-class frmLegend : public QDialog {
+class frmLegend : public ClickClosingDialog {
     Q_OBJECT
 public:
     frmLegend(const frmMain& colours, QWidget* parent = nullptr);
@@ -22,12 +22,6 @@ public:
     std::array<QFrame*, 6> picLegend{};
     std::array<QLabel*, 6> lblText{};
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
     const frmMain& colours_;
-    bool clickStarted_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ClickClosingDialog.h"
 
 class QLabel;
 
@@ -10,7 +10,7 @@ class QLabel;
 //
 // Closing is the end of this window's life: the caller makes a fresh one for
 // every solve (construct, set bClose, SetLabel, exec()).
-class frmStatus : public QDialog {
+class frmStatus : public ClickClosingDialog {
     Q_OBJECT
 public:
     explicit frmStatus(QWidget* parent = nullptr);
@@ -25,11 +25,6 @@ public:
     void done(int result) override;
 
 protected:
+    bool mayCloseNow() const override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool clickStarted_ = false;
 };
