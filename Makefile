@@ -38,7 +38,8 @@ test-sanitize: deps
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	$(BENCH_BUILD)/bin/maze-bench
+	@mkdir -p $(BENCH_BUILD)/runtime && chmod 700 $(BENCH_BUILD)/runtime
+	XDG_RUNTIME_DIR=$(CURDIR)/$(BENCH_BUILD)/runtime QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/maze-bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
