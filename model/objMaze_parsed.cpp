@@ -3,6 +3,7 @@
 #include "LeadingNumber.h"
 #include "LineReader.h"
 #include "TextFileWriter.h"
+#include "searchWords.h"
 
 #include <algorithm>
 #include <array>
@@ -93,31 +94,6 @@ std::string_view searchWordOf(std::string_view line)
     if (word.ends_with(')'))
         word.remove_suffix(1);
     return word;
-}
-
-std::optional<std::int32_t> searchCodeOf(std::string_view word)
-{
-    if (word == "breadth")
-        return srchBreadth;
-    if (word == "depth")
-        return srchDepth;
-    if (word == "astar" || word == "astart")
-        return srchAStar;
-    return std::nullopt;
-}
-
-std::string searchWordFor(std::int32_t code)
-{
-    switch (code) {
-    case srchBreadth:
-        return "breadth";
-    case srchDepth:
-        return "depth";
-    case srchAStar:
-        return "astart"; // stored files and solvers know it by this spelling
-    default:
-        return "";
-    }
 }
 
 std::string positionText(const Point& p)

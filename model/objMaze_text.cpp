@@ -3,6 +3,7 @@
 #include "LeadingNumber.h"
 #include "LineReader.h"
 #include "TextFileWriter.h"
+#include "searchWords.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,33 +41,6 @@ std::optional<std::int32_t> kindOfGridCharacter(char c)
     default:
         return std::nullopt;
     }
-}
-
-std::string algorithmWord(std::int32_t code)
-{
-    switch (code) {
-    case srchBreadth:
-        return "breadth";
-    case srchDepth:
-        return "depth";
-    case srchAStar:
-        return "astart"; // what stored files and solvers know
-    default:
-        return {};
-    }
-}
-
-// Only whole-line matches count, letter case and blanks included. "astar" and
-// "astart" both stand for A*, so that what the writer puts out reads back.
-std::optional<std::int32_t> algorithmOfWord(const std::string& word)
-{
-    if (word == "depth")
-        return srchDepth;
-    if (word == "breadth")
-        return srchBreadth;
-    if (word == "astar" || word == "astart")
-        return srchAStar;
-    return std::nullopt;
 }
 
 struct TextPosition {
@@ -157,7 +131,7 @@ bool objMaze::writeText(const std::string& fl)
         out.writeLine(textGridLine(y));
     out.writeLine(positionLine(*entry_));
     out.writeLine(positionLine(*exit_));
-    out.writeLine(algorithmWord(srchAlgorithm_));
+    out.writeLine(searchWordFor(srchAlgorithm_));
     return out.commit();
 }
 
@@ -246,7 +220,7 @@ bool objMaze::readTextAlgorithm(LineReader& in)
         raise(excNoAlgorithm);
         return false;
     }
-    if (const auto code = algorithmOfWord(line))
+    if (const auto code = searchCodeOf(line))
         srchAlgorithm_ = *code;
     return true;
 }

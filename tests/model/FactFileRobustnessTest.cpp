@@ -130,8 +130,8 @@ void expectRoundTrip(objMaze& m, const TempFolder& folder)
 TEST(FactFileRobustnessTest, MutatedAndRandomFilesLeaveASoundMaze)
 {
     const std::vector<std::string> seeds = {
-        readBytes(fixture("worked-example.mpf")),
-        readBytes(fixture("no-comma.mpf")),
+        readBytes(parsedFixture("worked-example.mpf")),
+        readBytes(parsedFixture("no-comma.mpf")),
         crlfLines({"numrows(3).", "numcols(4).", "wall(point(2,2)).", "enter(point(1,1)).", "leave(point(3,4)).",
                    "search(astar).", "path(point(1,1)).", "path(point(1,2)).", "visited(point(1,1)).",
                    "visited(point(2,1)).", "goalfound."}),

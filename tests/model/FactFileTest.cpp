@@ -1,27 +1,17 @@
 #include "FactFileTestSupport.h"
 
-#include "LineReader.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
 using namespace factfile;
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using Codes = std::vector<std::int32_t>;
 
 namespace {
-
-Lines linesOf(const std::string& file)
-{
-    LineReader reader(file);
-    Lines lines;
-    std::string line;
-    while (reader.readLine(line))
-        lines.push_back(line);
-    return lines;
-}
 
 Lines cellLinesOf(const std::string& file, const objMaze& m)
 {
@@ -88,7 +78,7 @@ TEST(FactFileWriteTest, WorkedExampleIsWrittenByteForByte)
     TempFolder folder;
     objMaze m;
     makeWorkedExample(m);
-    const std::string expected = readBytes(fixture("worked-example.mpf"));
+    const std::string expected = readBytes(parsedFixture("worked-example.mpf"));
     ASSERT_FALSE(expected.empty());
 
     ASSERT_TRUE(m.writeParsed(folder.file("maze.mpf"), true));
@@ -97,7 +87,7 @@ TEST(FactFileWriteTest, WorkedExampleIsWrittenByteForByte)
     // The solver input is the same file without the two flag lines.
     ASSERT_TRUE(m.writeParsed(folder.file("maze.in"), false));
     EXPECT_EQ(readBytes(folder.file("maze.in")), expected.substr(0, expected.size() - std::string("True\r\nTrue\r\n").size()));
-    EXPECT_EQ(folder.entries(), 2u) << "no temporary file stays behind";
+    EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file stays behind";
 }
 
 TEST(FactFileWriteTest, OneByOneMazeIsSixLines)
@@ -296,7 +286,7 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
     makeWorkedExample(m);
 
     // The target is a folder: the rename over it fails after the whole file was written.
-    const auto taken = folder.path() / "taken.mpf";
+    const fs::path taken = folder.file("taken.mpf");
     fs::create_directories(taken / "inside");
     EXPECT_FALSE(m.writeParsed(taken.string(), true));
     EXPECT_TRUE(fs::is_directory(taken / "inside"));
@@ -309,7 +299,7 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
     EXPECT_EQ(readBytes(kept), "former\r\n");
 
     EXPECT_FALSE(m.writeParsed(folder.file("missing-folder/new.mpf"), true));
-    EXPECT_EQ(folder.entries(), 2u) << "no temporary file stays behind";
+    EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file stays behind";
 }
 
 TEST(FactFileTest, EmptyFileNameTouchesNothing)
@@ -327,7 +317,7 @@ TEST(FactFileTest, EmptyFileNameTouchesNothing)
     EXPECT_EQ(log.codes, Codes({excNoFileName, excNoFileName}));
     EXPECT_EQ(m.getPathSize(), 1) << "the reader empties the lists first";
     EXPECT_EQ(pictureOf(m), Lines({"#.#", ".#."}));
-    EXPECT_EQ(folder.entries(), 0u);
+    EXPECT_EQ(folder.entries().size(), 0u);
     fs::current_path(formerFolder);
 }
 
@@ -341,7 +331,7 @@ TEST(FactFileReadTest, WorkedExampleReadsIntoAnyMaze)
     m.setExitPointChanged(true);
     ExceptionLog log(m);
 
-    EXPECT_TRUE(m.readParsed(fixture("worked-example.mpf"), true));
+    EXPECT_TRUE(m.readParsed(parsedFixture("worked-example.mpf"), true));
     EXPECT_EQ(pictureOf(m), Lines({"#.#", ".#."}));
     EXPECT_EQ(positionOf(m.entryPoint()), (XY{0, 1}));
     EXPECT_EQ(positionOf(m.exitPoint()), (XY{2, 1}));
@@ -415,7 +405,7 @@ TEST(FactFileReadTest, FailuresStopWhereTheyAre)
         giveEarlierState(m);
         ExceptionLog log(m);
 
-        EXPECT_FALSE(m.readParsed(fixture(c.fixture), false));
+        EXPECT_FALSE(m.readParsed(parsedFixture(c.fixture), false));
         EXPECT_EQ(log.codes, c.codes);
         if (!c.secondPass) {
             expectEarlierStateKept(m);

@@ -1,72 +1,19 @@
 #pragma once
 
+#include "FileTestSupport.h"
 #include "MazeTestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace factfile {
 
-namespace fs = std::filesystem;
-
-// A fresh folder per test, removed again at its end.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path()
-            / ("maze-facts-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-    std::size_t entries() const
-    {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-    }
-
-private:
-    fs::path path_;
-};
-
-inline std::string fixture(const std::string& name)
+// A fact file among the fixtures of the fact format.
+inline std::string parsedFixture(const std::string& name)
 {
-    return std::string(MAZE_FIXTURES) + "/parsed/" + name;
-}
-
-inline void writeBytes(const std::string& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-inline std::string readBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline std::string crlfLines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const auto& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
+    return fixture("parsed/" + name);
 }
 
 // A maze drawn row by row: '#' a wall, anything else an open cell.

@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "LineReader.h"
 #include "TextFileWriter.h"
 #include "applicationFolder.h"
@@ -5,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,50 +15,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path_ = fs::temp_directory_path() / ("maze-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                                             + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeBytes(const std::string& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> allLines(const std::string& file)
-{
-    LineReader reader(file);
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.readLine(line))
-        lines.push_back(line);
-    return lines;
-}
-
-} // namespace
 
 TEST(LineReaderTest, SplitsAtCrAndCrLfOnly)
 {
@@ -84,7 +39,7 @@ TEST(LineReaderTest, SplitsAtCrAndCrLfOnly)
     for (const auto& c : cases) {
         const auto file = folder.file("lines.txt");
         writeBytes(file, c.bytes);
-        EXPECT_EQ(allLines(file), c.lines) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(linesOf(file), c.lines) << testing::PrintToString(c.bytes);
     }
 }
 
@@ -106,8 +61,7 @@ TEST(TextFileWriterTest, CommitWritesCrLfLines)
     EXPECT_TRUE(writer.writeLine(""));
     EXPECT_TRUE(writer.commit());
     EXPECT_EQ(readBytes(file), "first\r\n\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
-        << "no temporary file stays behind";
+    EXPECT_EQ(folder.entries().size(), 1u) << "no temporary file stays behind";
 }
 
 TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
@@ -120,7 +74,7 @@ TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
         writer.writeLine("half");
     }
     EXPECT_EQ(readBytes(file), "former\r\n");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.entries().size(), 1u);
 }
 
 TEST(TextFileWriterTest, UnwritableTargetFails)
@@ -141,7 +95,7 @@ TEST(TextFileWriterTest, RenameOntoAFolderFailsAndLeavesIt)
     writer.writeLine("x");
     EXPECT_FALSE(writer.commit());
     EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(folder.entries().size(), 1u);
 }
 
 TEST(ApplicationFolderTest, DefaultsToTheExecutablesFolderAndCanBeMoved)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineReader.h"
 #include "objMaze.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,27 @@ inline std::string readBytes(const std::string& file)
     return s.str();
 }
 
+// The bytes of a file whose every line ends with CR LF, as the writers end them.
+inline std::string crlfLines(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// The file's lines as the model's own line reader splits them.
+inline std::vector<std::string> linesOf(const std::string& file)
+{
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.readLine(line))
+        lines.push_back(line);
+    return lines;
+}
+
+// A file under tests/fixtures, named by its path below that folder.
 inline std::string fixture(const std::string& name)
 {
     return std::string(MAZE_FIXTURES) + "/" + name;

@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "FileTestSupport.h"
 #include "SearchChecks.h"
 #include "objMaze.h"
 
@@ -6,12 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
-#include <set>
-#include <sstream>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,30 +24,12 @@ namespace {
 
 // A private application folder holding a copy of the built maze.exe, which
 // looks for maze.in beside itself.
-class SolverFolder {
+class SolverFolder : public TempFolder {
 public:
     explicit SolverFolder(const std::string& tag = "")
+        : TempFolder("solver" + tag)
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path()
-            / ("maze-solver-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name() + tag);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        fs::copy_file(MAZE_SOLVER, path_ / "maze.exe");
-    }
-    ~SolverFolder() { fs::remove_all(path_); }
-    SolverFolder(const SolverFolder&) = delete;
-    SolverFolder& operator=(const SolverFolder&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-    std::set<std::string> names() const
-    {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(path_))
-            found.insert(entry.path().filename().string());
-        return found;
+        fs::copy_file(MAZE_SOLVER, file("maze.exe"));
     }
 
     struct Run {
@@ -85,31 +64,7 @@ public:
             result.status = WEXITSTATUS(status);
         return result;
     }
-
-private:
-    fs::path path_;
 };
-
-void writeBytes(const std::string& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string crlfLines(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const auto& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
 
 bool everyLineEndsWithCrLf(const std::string& bytes)
 {
@@ -119,16 +74,6 @@ bool everyLineEndsWithCrLf(const std::string& bytes)
         if ((bytes[i] == '\r') != (i + 1 < bytes.size() && bytes[i + 1] == '\n'))
             return false;
     return true;
-}
-
-std::vector<std::string> linesOf(const std::string& file)
-{
-    LineReader reader(file);
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.readLine(line))
-        lines.push_back(line);
-    return lines;
 }
 
 std::int32_t codeOf(Kind kind)
@@ -253,7 +198,7 @@ TEST(SolverRunTest, AnswersReadBackIntoTheSameMazeWithAValidSearch)
             const auto run = folder.run();
             ASSERT_EQ(run.status, 0) << run.errors;
             EXPECT_EQ(run.errors, "");
-            EXPECT_EQ(folder.names(), (std::set<std::string>{"maze.exe", "maze.in", "maze.out"}));
+            EXPECT_EQ(folder.entries(), (std::vector<std::string>{"maze.exe", "maze.in", "maze.out"}));
 
             const std::string bytes = readBytes(folder.file("maze.out"));
             EXPECT_TRUE(everyLineEndsWithCrLf(bytes));
@@ -316,7 +261,7 @@ TEST(SolverRunTest, ReadsTheInputBesideItsExecutable)
     SolverFolder elsewhere("-elsewhere"); // holds a copy of its own; only its maze.in matters
     writeInput(folder.file("maze.in"), {".."}, {0, 0}, {1, 0}, srchBreadth);
     writeBytes(elsewhere.file("maze.in"), "garbage\r\n");
-    const auto run = folder.run(elsewhere.path().string());
+    const auto run = folder.run(elsewhere.path());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(fs::exists(folder.file("maze.out")));
     EXPECT_FALSE(fs::exists(elsewhere.file("maze.out")));
@@ -375,9 +320,9 @@ TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_TRUE(run.errors.starts_with("maze.exe: ")) << run.errors;
-        std::set<std::string> expected{"maze.exe"};
+        std::vector<std::string> expected{"maze.exe"};
         if (c.input)
-            expected.insert("maze.in");
-        EXPECT_EQ(folder.names(), expected);
+            expected.push_back("maze.in");
+        EXPECT_EQ(folder.entries(), expected);
     }
 }
