@@ -56,15 +56,20 @@ void objMaze::resize(int columns, int rows)
     dropEndPointsOutsideGrid();
 }
 
+// The new cells come from one allocation: each grid slot shares the block's
+// ownership through an aliasing pointer, so a cell held by an end point after
+// a resize stays alive (with the whole block) while the grid lets go of it.
 void objMaze::fillGrid()
 {
     const int rows = Rows();
     const int columns = Columns();
+    const auto block = std::make_shared<Point[]>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    std::size_t next = 0;
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < columns; ++x) {
             auto& cell = grid_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
             if (!cell)
-                cell = std::make_shared<Point>();
+                cell = std::shared_ptr<Point>(block, &block[next++]);
             cell->setX(static_cast<std::uint8_t>(x));
             cell->setY(static_cast<std::uint8_t>(y));
         }
