@@ -1,8 +1,7 @@
+#include "ByteMutator.h"
 #include "FactFileTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 using namespace factfile;
 
@@ -10,80 +9,23 @@ namespace {
 
 // Texts that the reader gives meaning to, so that mutations often build
 // lines that reach deep into it instead of being passed over.
-const std::vector<std::string> fragments = {
+const std::vector<std::string> factTokens = {
     "blank(point(", "wall(point(", "path(point(", "visited(point(", "enter(point(", "leave(point(",
     "search(", "goalfound", "numrows(", "numcols(", "True", "False", ",", ")", ").", "))", "(",
     "0", "1", "2", "3", "9", "255", "256", "257", "-1", "1e2", "2.5", "1d1", "1e999", "-", "+", ".",
     " ", "\t", "\n", "\r", "\r\n", "depth", "breadth", "astar", "astart", "\xff", std::string(1, '\0'),
 };
 
-class Mutator {
-public:
-    explicit Mutator(std::uint32_t seed) : random_(seed) {}
-
-    int below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
-    const std::string& fragment() { return fragments[static_cast<std::size_t>(below(static_cast<int>(fragments.size())))]; }
-
-    std::string number()
-    {
-        switch (below(4)) {
-        case 0: return std::to_string(below(4));
-        case 1: return std::to_string(below(300));
-        case 2: return fragment();
-        default: return std::to_string(below(70000) - 1000);
-        }
-    }
-
-    std::string randomLine()
-    {
-        std::string line;
-        const int parts = 1 + below(8);
-        for (int i = 0; i < parts; ++i)
-            line += below(3) == 0 ? number() : fragment();
-        return line;
-    }
-
-    std::string randomFile()
-    {
-        std::string bytes;
-        if (below(2) == 0)
-            bytes += "numrows(" + number() + ")\r\nnumcols(" + number() + ")\r\n";
-        const int lines = below(40);
-        for (int i = 0; i < lines; ++i)
-            bytes += randomLine() + (below(10) == 0 ? "\n" : "\r\n");
-        return bytes;
-    }
-
-    std::string mutate(std::string bytes)
-    {
-        const int edits = 1 + below(6);
-        for (int i = 0; i < edits; ++i) {
-            const std::size_t at = bytes.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(bytes.size())));
-            switch (below(5)) {
-            case 0:
-                if (!bytes.empty())
-                    bytes[at] = fragment().empty() ? 'x' : fragment()[0];
-                break;
-            case 1:
-                bytes.insert(at, fragment());
-                break;
-            case 2:
-                bytes.erase(at, static_cast<std::size_t>(below(8)));
-                break;
-            case 3:
-                bytes.insert(at, randomLine() + "\r\n");
-                break;
-            default:
-                bytes.insert(at, std::string(static_cast<std::size_t>(below(300)), 'x'));
-                break;
-            }
-        }
-        return bytes;
-    }
-
-private:
-    std::mt19937 random_;
-};
+// A file of random fact-like lines, half of them with size lines first.
+std::string randomFactFile(ByteMutator& mutator)
+{
+    std::string bytes;
+    if (mutator.below(2) == 0)
+        bytes += "numrows(" + mutator.number() + ")\r\nnumcols(" + mutator.number() + ")\r\n";
+    for (std::size_t lines = mutator.below(40); lines > 0; --lines)
+        bytes += mutator.tokenLine() + (mutator.below(10) == 0 ? "\n" : "\r\n");
+    return bytes;
+}
 
 // What every read must leave, whatever the file held.
 void expectSoundMaze(objMaze& m)
@@ -138,13 +80,12 @@ TEST(FactFileRobustnessTest, MutatedAndRandomFilesLeaveASoundMaze)
     };
     ASSERT_FALSE(seeds[0].empty());
     TempFolder folder;
-    Mutator mutator(0x6d617a65);
+    ByteMutator mutator(0x6d617a65, factTokens);
     objMaze m; // kept across reads, so former end points and sizes take part
     int accepted = 0;
     for (int round = 0; round < 2500; ++round) {
-        const std::string bytes = mutator.below(4) == 0
-            ? mutator.randomFile()
-            : mutator.mutate(seeds[static_cast<std::size_t>(mutator.below(static_cast<int>(seeds.size())))]);
+        const std::string bytes = mutator.below(4) == 0 ? randomFactFile(mutator)
+                                                        : mutator.mutate(seeds[mutator.below(seeds.size())], 6);
         writeBytes(folder.file("fuzz.mpf"), bytes);
         SCOPED_TRACE(testing::Message() << "round " << round << ": " << testing::PrintToString(bytes));
 

@@ -1,10 +1,10 @@
+#include "ByteMutator.h"
 #include "FileTestSupport.h"
 #include "MazeTestSupport.h"
 #include "applicationFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -196,41 +196,12 @@ TEST_F(ImportTest, NothingToOpenCreatesNothing)
 // that the reader takes as far as its lines allow.
 TEST_F(ImportTest, RandomAndMutatedInputs)
 {
-    std::mt19937 random(4242u);
-    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    const std::string alphabet = "*** ,\r\n\r\n0123456789#x.-+";
-    const auto randomChar = [&]() {
-        return pick(5) == 0 ? static_cast<char>(pick(256)) : alphabet[pick(alphabet.size())];
-    };
+    ByteMutator mutator(4242u, {"*", "*", "*", " ", ",", "\r\n", "\r", "\n", "#", "x", ".", "-", "+"});
     const std::string seed = readBytes(fixture("import/maze12x10.txt"));
     const auto file = input("fuzz.txt", "");
     int converted = 0;
     for (int i = 0; i < 800; ++i) {
-        std::string bytes = seed;
-        if (i % 5 == 4) {
-            bytes.resize(pick(120));
-            for (char& ch : bytes)
-                ch = randomChar();
-        } else {
-            for (int e = 1 + static_cast<int>(pick(3)); e > 0; --e) {
-                const std::size_t at = pick(bytes.size() + 1);
-                switch (pick(4)) {
-                case 0:
-                    if (at < bytes.size())
-                        bytes[at] = randomChar();
-                    break;
-                case 1:
-                    bytes.insert(at, 1, randomChar());
-                    break;
-                case 2:
-                    bytes.erase(at, pick(10) + 1);
-                    break;
-                default:
-                    bytes.resize(at);
-                    break;
-                }
-            }
-        }
+        const std::string bytes = i % 5 == 4 ? mutator.randomBytes(120) : mutator.mutate(seed, 3);
         SCOPED_TRACE(testing::PrintToString(bytes));
         writeBytes(file, bytes);
         objMaze m;

@@ -1,9 +1,9 @@
+#include "ByteMutator.h"
 #include "FileTestSupport.h"
 #include "MazeTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -480,12 +480,9 @@ TEST(TextFileReadTest, VisitedCellOutsideBothAxesRaisesTwiceAndIsSkipped)
 // and a maze that it read completely writes and reads back the same.
 TEST(TextFileRobustnessTest, MutatedAndRandomFiles)
 {
-    std::mt19937 random(20240611u);
-    const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    const std::string alphabet = "WBwb01#Pp \t\r\n\r\n0123456789.-+eEdD,yesYESTrueFalse";
-    const auto randomChar = [&]() {
-        return pick(4) == 0 ? static_cast<char>(pick(256)) : alphabet[pick(alphabet.size())];
-    };
+    ByteMutator mutator(20240611u, {"W", "B", "w", "b", "0", "1", "#", "P", "p", " ", "\t", "\r\n", "\r",
+                                    "\n", ".", "-", "+", "e", "D", ",", "yes", "YES", "True", "False",
+                                    "depth", "breadth", "astar", "astart"});
     std::vector<std::string> seeds = {exampleBytes, readBytes(fixture("text/baseline.mtf")),
                                       readBytes(fixture("text/tail-complete.mtf")),
                                       readBytes(fixture("text/tail-visited-outside.mtf"))};
@@ -496,48 +493,12 @@ TEST(TextFileRobustnessTest, MutatedAndRandomFiles)
         ASSERT_TRUE(m.writeText(folder.file("seed.mtf")));
         seeds.push_back(readBytes(folder.file("seed.mtf")) + "yes\r\n32767\r\n1 1\r\n40 31\r\n");
     }
-    const auto mutate = [&](std::string bytes) {
-        const int edits = 1 + static_cast<int>(pick(4));
-        for (int e = 0; e < edits; ++e) {
-            const std::size_t at = bytes.empty() ? 0 : pick(bytes.size());
-            switch (pick(6)) {
-            case 0:
-                if (!bytes.empty())
-                    bytes[at] = randomChar();
-                break;
-            case 1:
-                bytes.insert(at, 1, randomChar());
-                break;
-            case 2:
-                bytes.erase(at, pick(8) + 1);
-                break;
-            case 3:
-                bytes.insert(at, bytes.substr(at, pick(20) + 1));
-                break;
-            case 4:
-                bytes.resize(at);
-                break;
-            default:
-                for (auto pos = bytes.find("\r\n"); pos != std::string::npos; pos = bytes.find("\r\n", pos))
-                    bytes.erase(pos + (pick(2) ? 0 : 1), 1);
-                break;
-            }
-        }
-        return bytes;
-    };
-
     const auto file = folder.file("fuzz.mtf");
     const auto back = folder.file("back.mtf");
     int completeReads = 0;
     for (int i = 0; i < 1500; ++i) {
-        std::string bytes;
-        if (i % 6 == 5) {
-            bytes.resize(pick(200));
-            for (char& ch : bytes)
-                ch = randomChar();
-        } else {
-            bytes = mutate(seeds[pick(seeds.size())]);
-        }
+        const std::string bytes = i % 6 == 5 ? mutator.randomBytes(200)
+                                             : mutator.mutate(seeds[mutator.below(seeds.size())], 4);
         SCOPED_TRACE(testing::PrintToString(bytes));
         writeBytes(file, bytes);
         objMaze m;

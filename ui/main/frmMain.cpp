@@ -596,10 +596,10 @@ void frmMain::picMaze_MouseDown(int Button, int Shift, double X, double Y)
         eraseCell(x, y);
         break;
     case modeEntry:
-        placeEntry(x, y);
+        placeEndPoint(x, y, true);
         break;
     case modeExit:
-        placeExit(x, y);
+        placeEndPoint(x, y, false);
         break;
     default:
         break;
@@ -642,30 +642,24 @@ void frmMain::eraseCell(std::uint8_t column, std::uint8_t row)
         maze->setExitPoint(nullptr);
 }
 
-void frmMain::placeEntry(std::uint8_t column, std::uint8_t row)
+// The entry and the exit follow the same rules with their roles exchanged.
+void frmMain::placeEndPoint(std::uint8_t column, std::uint8_t row, bool entry)
 {
-    if (maze->getPoint(column, row) == cellWall || exitLiesOn(column, row))
+    const bool otherLiesOn = entry ? exitLiesOn(column, row) : entryLiesOn(column, row);
+    if (maze->getPoint(column, row) == cellWall || otherLiesOn)
         return;
-    if (const auto entry = maze->entryPoint())
-        Fill_Square(entry->Y(), entry->X(), BlankClr);
+    if (const auto former = entry ? maze->entryPoint() : maze->exitPoint())
+        Fill_Square(former->Y(), former->X(), BlankClr);
     clickPoint->setX(column);
     clickPoint->setY(row);
     clickPoint->setZ(cellBlank);
-    maze->setEntryPoint(clickPoint);
-    Fill_Square(clickPoint->Y(), clickPoint->X(), EntryClr);
-    maze->setEntryPointChanged(true);
-}
-
-void frmMain::placeExit(std::uint8_t column, std::uint8_t row)
-{
-    if (maze->getPoint(column, row) == cellWall || entryLiesOn(column, row))
-        return;
-    if (const auto exit = maze->exitPoint())
-        Fill_Square(exit->Y(), exit->X(), BlankClr);
-    clickPoint->setX(column);
-    clickPoint->setY(row);
-    clickPoint->setZ(cellBlank);
-    maze->setExitPoint(clickPoint);
-    Fill_Square(clickPoint->Y(), clickPoint->X(), ExitClr);
-    maze->setExitPointChanged(true);
+    if (entry) {
+        maze->setEntryPoint(clickPoint);
+        Fill_Square(clickPoint->Y(), clickPoint->X(), EntryClr);
+        maze->setEntryPointChanged(true);
+    } else {
+        maze->setExitPoint(clickPoint);
+        Fill_Square(clickPoint->Y(), clickPoint->X(), ExitClr);
+        maze->setExitPointChanged(true);
+    }
 }

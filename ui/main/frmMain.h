@@ -101,8 +101,7 @@ private:
     void picMaze_MouseMove(int Button, int Shift, double X, double Y);
     void placeWall(std::uint8_t column, std::uint8_t row);
     void eraseCell(std::uint8_t column, std::uint8_t row);
-    void placeEntry(std::uint8_t column, std::uint8_t row);
-    void placeExit(std::uint8_t column, std::uint8_t row);
+    void placeEndPoint(std::uint8_t column, std::uint8_t row, bool entry);
     bool entryLiesOn(int column, int row) const;
     bool exitLiesOn(int column, int row) const;
 
