@@ -84,6 +84,10 @@ public:
     // inside the operation that found the failure.
     void addExceptionHandler(std::function<void(std::int32_t& ExcNum)> handler);
 
+    // Plain words saying why the last file operation (read, write or import)
+    // failed, for the messages that tell the user; empty after a success.
+    const std::string& lastFailure() const { return lastFailure_; }
+
 private:
     friend class objMazeTestAccess; // the tests' way to the list appends
 
@@ -95,6 +99,9 @@ private:
     void setEndPoint(std::shared_ptr<Point>& end, const std::shared_ptr<Point>& pnt);
     void dropEndPointsOutsideGrid();
     void raise(std::int32_t code);
+    // Every file operation starts with a clean reason; a failure sets one.
+    void beginFileOperation() { lastFailure_.clear(); }
+    void fail(std::string words);
 
     void addPath(std::uint8_t column, std::uint8_t row);
     void addVisited(std::uint8_t column, std::uint8_t row);
@@ -127,4 +134,5 @@ private:
     std::vector<std::shared_ptr<Point>> visited_;
     std::vector<std::shared_ptr<Point>> path_;
     std::vector<std::function<void(std::int32_t&)>> exceptionHandlers_;
+    std::string lastFailure_;
 };

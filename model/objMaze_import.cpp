@@ -96,6 +96,7 @@ bool convertPlainText(LineReader& in, TextFileWriter& out)
 // failure other than an empty name raises no code.
 bool objMaze::ImportTextFiles(const std::string& FileName)
 {
+    beginFileOperation();
     if (FileName.empty()) {
         raise(excNoFileName);
         return false;

@@ -191,6 +191,7 @@ std::vector<std::string> objMaze::cellFacts() const
 
 bool objMaze::writeParsed(const std::string& fl, bool flag)
 {
+    beginFileOperation();
     if (fl.empty()) {
         raise(excNoFileName);
         return false;
@@ -224,6 +225,7 @@ bool objMaze::writeParsed(const std::string& fl, bool flag)
 // the code table has no entry for those reasons.
 bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 {
+    beginFileOperation();
     Init();
     if (fl.empty()) {
         raise(excNoFileName);

@@ -114,6 +114,7 @@ std::string objMaze::textGridLine(int Y) const
 
 bool objMaze::writeText(const std::string& fl)
 {
+    beginFileOperation();
     if (fl.empty()) {
         raise(excNoFileName);
         return false;
@@ -140,6 +141,7 @@ bool objMaze::writeText(const std::string& fl)
 // no code for raises none.
 bool objMaze::readText(const std::string& fl)
 {
+    beginFileOperation();
     Init();
     if (fl.empty()) {
         raise(excNoFileName);
