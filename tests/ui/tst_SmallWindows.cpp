@@ -43,6 +43,10 @@ Attempt deleteKey()
     return [](QWidget* w) { DialogTest::pressDeleteWithText(w); };
 }
 
+// The main window's colours at start-up.
+const LegendColours startUpColours{.EntryClr = 0xFF0000, .ExitClr = 0x00FF00, .WallClr = 0x0000FF,
+                                   .BlankClr = 0xFFFFFF, .PathClr = 0xFFFF00, .VisitedClr = 0xFF00FF};
+
 std::unique_ptr<PictureWindow> makeWindow(const QString& which)
 {
     if (which == "splash") {
@@ -68,7 +72,6 @@ private slots:
     void pictureWindowsCloseOnAClickOrACharacter();
 
     void legendShowsTheColoursInOrder();
-    void legendReadsTheColoursWhenItOpens();
     void legendCloses_data();
     void legendCloses();
 };
@@ -161,8 +164,7 @@ void tst_SmallWindows::pictureWindowsCloseOnAClickOrACharacter()
 
 void tst_SmallWindows::legendShowsTheColoursInOrder()
 {
-    frmMain colours;
-    frmLegend legend(colours, &colours);
+    frmLegend legend(startUpColours);
     QCOMPARE(legend.windowTitle(), QString("Legend"));
     QCOMPARE(legend.size(), QSize(117, 193));
     QVERIFY(!(legend.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -188,17 +190,6 @@ void tst_SmallWindows::legendShowsTheColoursInOrder()
     }
 }
 
-void tst_SmallWindows::legendReadsTheColoursWhenItOpens()
-{
-    frmMain colours;
-    colours.WallClr = 0x336699;
-    colours.VisitedClr = 0x000000;
-    frmLegend legend(colours, &colours);
-    const QImage shown = legend.grab().toImage();
-    QCOMPARE(QColor(shown.pixel(legend.picLegend[2]->geometry().center())), painted(0x336699));
-    QCOMPARE(QColor(shown.pixel(legend.picLegend[5]->geometry().center())), QColor(0, 0, 0));
-}
-
 void tst_SmallWindows::legendCloses_data()
 {
     QTest::addColumn<Attempt>("attempt");
@@ -221,8 +212,7 @@ void tst_SmallWindows::legendCloses()
 {
     QFETCH(Attempt, attempt);
     QFETCH(bool, closes);
-    frmMain colours;
-    frmLegend legend(colours, &colours);
+    frmLegend legend(startUpColours);
     bool openAfter = false;
     ModalScript script;
     script.on<frmLegend>([&](frmLegend* d) {

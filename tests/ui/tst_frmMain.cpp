@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -626,10 +627,20 @@ void tst_frmMain::disabledShortcutsDoNothing()
 void tst_frmMain::helpOpensLegendAndAbout()
 {
     frmMain w;
+    // The legend shows the colours that the window holds when it opens.
+    w.EntryClr = 0x000011;
+    w.ExitClr = 0x000022;
+    w.WallClr = 0x000033;
+    w.BlankClr = 0x000044;
+    w.PathClr = 0x000055;
+    w.VisitedClr = 0x000066;
     QStringList seen;
+    QList<QColor> swatches;
     ModalScript script;
-    script.on<frmLegend>([&seen](frmLegend* d) {
+    script.on<frmLegend>([&](frmLegend* d) {
         seen << d->objectName();
+        for (const QFrame* swatch : d->picLegend)
+            swatches << swatch->palette().color(QPalette::Window);
         QTest::keyClick(d, Qt::Key_Space);
     });
     script.on<frmAbout>([&seen](frmAbout* d) {
@@ -640,6 +651,8 @@ void tst_frmMain::helpOpensLegendAndAbout()
     menuItem(w, "mnuHelpAbout")->trigger();
     QVERIFY(script.finished());
     QCOMPARE(seen, QStringList({"frmLegend", "frmAbout"}));
+    QCOMPARE(swatches, QList<QColor>({painted(0x000011), painted(0x000022), painted(0x000033), painted(0x000044),
+                                      painted(0x000055), painted(0x000066)}));
 }
 
 // The program's event loop ends with the window; a safety timer ends a loop

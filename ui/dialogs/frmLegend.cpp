@@ -1,7 +1,6 @@
 #include "frmLegend.h"
 
 #include "TwipsGeometry.h"
-#include "frmMain.h"
 #include "toQColor.h"
 
 #include <QFontMetrics>
@@ -9,7 +8,6 @@
 #include <QLabel>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -34,7 +32,7 @@ QFont fittingFont(QFont font, int width)
 
 } // namespace
 
-frmLegend::frmLegend(const frmMain& colours, QWidget* parent)
+frmLegend::frmLegend(const LegendColours& colours, QWidget* parent)
     : ClickClosingDialog(parent)
     , colours_(colours)
 {

@@ -439,7 +439,9 @@ void frmMain::mnuRunAlgorithmType_Click(std::int16_t Index)
 
 void frmMain::mnuHelpLegend_Click()
 {
-    frmLegend legend(*this, this);
+    frmLegend legend({.EntryClr = EntryClr, .ExitClr = ExitClr, .WallClr = WallClr, .BlankClr = BlankClr,
+                      .PathClr = PathClr, .VisitedClr = VisitedClr},
+                     this);
     legend.exec();
 }
 
