@@ -553,10 +553,15 @@ void frmMain::Draw_Path()
         return;
     for (int Order = 0; Order <= maze->getPathSize() - 2; ++Order) {
         const auto p = maze->path(Order);
-        if (!p || p->equals(entry) || p->equals(exit))
+        if (!p || p->equals(entry) || p->equals(exit) || !liesInGrid(*p))
             continue;
         Fill_Square(p->Y(), p->X(), PathClr);
     }
+}
+
+bool frmMain::liesInGrid(const Point& p) const
+{
+    return p.X() < maze->Columns() && p.Y() < maze->Rows();
 }
 
 void frmMain::Clear_Maze()
