@@ -60,7 +60,7 @@ class tst_frmMain : public QObject {
     Q_OBJECT
 private slots:
     void startUpShowsSplashThenNewMazeThenTheWindow();
-    void startUpCancelledLeavesAnEmptyViewThatIgnoresClicks();
+    void startUpCancelledLeavesAnEmptyViewThatIgnoresClicksAndClear();
 
     void theWindowAsDesigned();
     void topMenusInOrder();
@@ -143,7 +143,7 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
     QCOMPARE(w.maze->getPoint(0, 0), cellWall);
 }
 
-void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicks()
+void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicksAndClear()
 {
     frmMain w;
     ModalScript script;
@@ -166,6 +166,9 @@ void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicks()
 
     for (const QPointF at : {QPointF(5, 5), QPointF(100, 100), QPointF(346, 266)})
         pressAt(surface, at);
+    QCOMPARE(surface->image(), empty);
+    // Without a grid there is no cell to paint.
+    menuItem(w, "mnuDrawElements_5")->trigger();
     QCOMPARE(surface->image(), empty);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)

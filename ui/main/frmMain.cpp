@@ -524,6 +524,10 @@ void frmMain::Draw_Mesh(std::int16_t Rows, std::int16_t Columns)
 
 void frmMain::Fill_Square(std::int16_t Rows, std::int16_t Columns, const std::uint32_t& color)
 {
+    // Before the first grid (a start-up New left with Cancel) there is no
+    // cell to fill, whatever the command.
+    if (!mesh.hasGrid())
+        return;
     const PixelBox inside = mesh.cellInterior(Rows, Columns);
     picMaze->fillBox(inside.left, inside.top, inside.right, inside.bottom, toQColor(color));
 }
