@@ -105,9 +105,11 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
         seen << "splash";
         mainShownMeanwhile |= w.isVisible();
     });
+    QPoint newMazeCentre;
     script.on<frmNewWindow>([&](frmNewWindow* d) {
         seen << "new";
         mainShownMeanwhile |= w.isVisible();
+        newMazeCentre = d->frameGeometry().center();
         clickOk(d);
     });
     w.Form_Load();
@@ -118,6 +120,11 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The New Maze dialog stood on the centre of the window that came after it.
+    const QPoint mainCentre = w.frameGeometry().center();
+    QVERIFY2((newMazeCentre - mainCentre).manhattanLength() <= 4,
+             qPrintable(QString("dialog centre %1,%2, window centre %3,%4")
+                            .arg(newMazeCentre.x()).arg(newMazeCentre.y()).arg(mainCentre.x()).arg(mainCentre.y())));
     QVERIFY(menuItem(w, "mnuDrawElements_0")->isChecked());
     for (int i = 1; i < 4; ++i)
         QVERIFY(!menuItem(w, QString("mnuDrawElements_%1").arg(i))->isChecked());

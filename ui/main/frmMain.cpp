@@ -73,7 +73,10 @@ frmMain::frmMain(QWidget* parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     createMenus();
     createControls();
+    // The fixed size is taken at once, not at the first showing: the start-up
+    // windows, which come first, are placed by this window's geometry.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     centreOnScreen();
 }
 
@@ -335,9 +338,7 @@ void frmMain::centreOnScreen()
     if (!where)
         return;
     const QRect available = where->availableGeometry();
-    const QSize size = sizeHint();
-    move(available.x() + (available.width() - size.width()) / 2,
-         available.y() + (available.height() - size.height()) / 2);
+    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
 }
 
 // ------------------------------------------------------------------ start-up
