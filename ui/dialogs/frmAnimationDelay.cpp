@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -34,10 +35,10 @@ std::optional<std::int16_t> parseDelay(const QString& text)
 
 } // namespace
 
-frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget* parent)
+frmAnimationDelay::frmAnimationDelay(std::function<std::int16_t()> currentDelay, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      animationDelay_(animationDelay)
+      currentDelay_(std::move(currentDelay))
 {
     setObjectName("frmAnimationDelay");
     setWindowTitle("Set Animation Delay");
@@ -74,7 +75,7 @@ frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget
 
 void frmAnimationDelay::Init()
 {
-    Delay = animationDelay_;
+    Delay = currentDelay_();
     txtDelay->setText(QString::number(Delay));
 }
 

@@ -62,7 +62,7 @@ void frmMain::animateStop()
 void frmMain::showAnimationDelayDialog()
 {
     if (!animationDelayDialog)
-        animationDelayDialog = new frmAnimationDelay(AnimationDelay, this);
+        animationDelayDialog = new frmAnimationDelay([this] { return AnimationDelay; }, this);
     animationDelayDialog->exec();
     // After the close box Delay still holds what this showing started from.
     if (animationDelayDialog->OK)
