@@ -1,6 +1,7 @@
 #include "frmAnimationDelay.h"
 
 #include "TwipsGeometry.h"
+#include "fitCaptions.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +57,8 @@ frmAnimationDelay::frmAnimationDelay(std::function<std::int16_t()> currentDelay,
     lblDelay[1]->setGeometry(twipsRect(2520, 150, 720, 270));
     for (QLabel* label : lblDelay)
         label->setObjectName("lblDelay");
+    // The caption may reach to the margin before the box it names.
+    fitCaptions({lblDelay[0]}, txtDelay->x() - twipsToPixels(120));
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
