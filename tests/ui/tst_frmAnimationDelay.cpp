@@ -25,7 +25,7 @@ std::function<std::int16_t()> reading(const std::int16_t& AnimationDelay)
     return [&AnimationDelay] { return AnimationDelay; };
 }
 
-enum class Ending { OkButton, EnterKey, CancelButton, EscapeKey, CloseBox };
+enum class Ending { OkButton, EnterKey, CancelButton, EnterOnCancel, EscapeKey, CloseBox };
 
 void finish(frmAnimationDelay* shown, Ending ending)
 {
@@ -38,6 +38,10 @@ void finish(frmAnimationDelay* shown, Ending ending)
         break;
     case Ending::CancelButton:
         QTest::mouseClick(shown->cmdCancel, Qt::LeftButton);
+        break;
+    case Ending::EnterOnCancel:
+        shown->cmdCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown->cmdCancel, Qt::Key_Return);
         break;
     case Ending::EscapeKey:
         QTest::keyClick(shown->txtDelay, Qt::Key_Escape);
@@ -172,6 +176,7 @@ void tst_frmAnimationDelay::cancelKeepsTheDelay_data()
     QTest::addColumn<Ending>("ending");
     QTest::newRow("Cancel") << Ending::CancelButton;
     QTest::newRow("Escape") << Ending::EscapeKey;
+    QTest::newRow("Enter on the focused Cancel") << Ending::EnterOnCancel;
 }
 
 void tst_frmAnimationDelay::cancelKeepsTheDelay()

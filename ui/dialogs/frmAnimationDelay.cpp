@@ -68,7 +68,6 @@ frmAnimationDelay::frmAnimationDelay(std::function<std::int16_t()> currentDelay,
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(twipsRect(2460, 720, 1140, 390));
-    cmdCancel->setAutoDefault(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAnimationDelay::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAnimationDelay::cmdCancel_Click);
