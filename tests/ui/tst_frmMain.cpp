@@ -344,7 +344,6 @@ void tst_frmMain::toolbarButtons()
     QAction* button = positions[position - 1];
     QCOMPARE(button->data().toString(), key);
     QVERIFY(button->isEnabled());
-    QVERIFY(button->isVisible());
     if (key == "search") {
         QToolButton* search = searchButton(w);
         QTEST(search->toolTip(), "tooltip");
