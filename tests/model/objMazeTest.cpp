@@ -1,3 +1,4 @@
+#include "FileTestSupport.h"
 #include "MazeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -222,11 +223,15 @@ TEST(objMazeTest, WallRefusedOnEndPointCellsByIdentity)
     EXPECT_EQ(former->Z(), cellBlank) << "the former cell keeps its kind";
 }
 
+// The entry is the grid's own cell, not a copy of it: a maze text file may
+// put it on a wall, and opening that cell opens the entry with it.
 TEST(objMazeTest, KindChangeShowsThroughTheEntry)
 {
     objMaze m;
-    m.setEntryPoint(pointAt(6, 6));
-    m.setPointBlnk(6, 6);
+    ASSERT_TRUE(m.readText(fixture("text/entry-on-wall.mtf")));
+    ASSERT_NE(m.entryPoint(), nullptr);
+    ASSERT_EQ(m.entryPoint()->Z(), cellWall);
+    EXPECT_TRUE(m.setPointBlnk(m.entryPoint()->X(), m.entryPoint()->Y()));
     EXPECT_EQ(m.entryPoint()->Z(), cellBlank);
 }
 

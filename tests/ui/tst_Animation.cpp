@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "frmAnimationDelay.h"
+#include "frmNewWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,6 +199,41 @@ private:
     QElapsedTimer clock_;
 };
 
+// File New through its dialog, with that many rows and columns.
+void newMaze(frmMain& w, int rows, int columns)
+{
+    ModalScript script;
+    script.on<frmNewWindow>([rows, columns](frmNewWindow* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtRows"))->setText(QString::number(rows));
+        d->findChild<QLineEdit*>(QStringLiteral("txtCol"))->setText(QString::number(columns));
+        d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    menuItem(w, "mnuFileNew")->trigger();
+    QVERIFY(script.finished());
+    QCOMPARE(int(w.maze->Rows()), rows);
+}
+
+// How many pixels of the view outside the grid, frame lines included, show
+// anything but the background.
+int paintedOutsideTheGrid(const frmMain& w)
+{
+    const MeshGeometry& mesh = frmMainTestAccess::mesh(w);
+    const PictureBox* surface = frmMainTestAccess::picMaze(w);
+    const QRect grid(QPoint(int(mesh.meshLeft), int(mesh.meshTop)),
+                     QPoint(int(mesh.meshLeft) + mesh.cellWidth * w.maze->Columns(),
+                            int(mesh.meshTop) + mesh.cellHeight * w.maze->Rows()));
+    const QImage& shown = surface->image();
+    const QRgb background = surface->backColor().rgb();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!grid.contains(x, y) && shown.pixel(x, y) != background)
+                ++count;
+        }
+    }
+    return count;
+}
+
 enum class Route { Menu, Toolbar, Keys };
 
 // Start, Pause or Stop (0, 1, 2) as the user gives it.
@@ -281,6 +317,7 @@ private slots:
     void showPathPaintsThePathBetweenTheEndPoints();
     void showPathWithAnEndPointUnsetPaintsNoPath();
     void refreshRedrawsThePlainMaze();
+    void nothingIsPaintedOutsideAShrunkenGrid();
 
     void closingTheWindowDuringARunEndsIt_data();
     void closingTheWindowDuringARunEndsIt();
@@ -706,6 +743,36 @@ void tst_Animation::showPathWithAnEndPointUnsetPaintsNoPath()
 
     menuItem(w, "mnuRunPath")->trigger();
     QCOMPARE(picture(w), plain);
+}
+
+// A resize keeps the path and the visited cells, and may leave some of them
+// outside the grid; the cells inside are still shown in their order.
+void tst_Animation::nothingIsPaintedOutsideAShrunkenGrid()
+{
+    frmMain w;
+    newMaze(w, 10, 10);
+    // A 10 by 10 answer whose end points lie in the first three rows and
+    // columns, while its path and its search reach beyond them.
+    QVERIFY(w.maze->readParsed(MAZE_FIXTURES "/animation/detour-10x10.out", false));
+    w.AnimationDelay = 0;
+    newMaze(w, 3, 3);
+
+    // Row and column of the cells of the path, and of the search, that stay
+    // inside the grid, the end points left out.
+    const QList<QPoint> inside = {{1, 0}, {2, 0}, {2, 2}, {1, 2}};
+
+    menuItem(w, "mnuRunPath")->trigger();
+    for (const QPoint cell : inside)
+        QCOMPARE(cellColour(w, cell.x(), cell.y()), painted(w.PathClr));
+    QCOMPARE(paintedOutsideTheGrid(w), 0);
+
+    CellSteps steps(w);
+    steps.during([&] { start(w); });
+    // Every position took its step, those outside the grid included.
+    QCOMPARE(steps.indexes, counting(1, w.maze->getVisitedSize() - 1));
+    for (const QPoint cell : inside)
+        QCOMPARE(cellColour(w, cell.x(), cell.y()), painted(w.VisitedClr));
+    QCOMPARE(paintedOutsideTheGrid(w), 0);
 }
 
 void tst_Animation::refreshRedrawsThePlainMaze()

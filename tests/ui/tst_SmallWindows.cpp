@@ -1,15 +1,24 @@
 #include "UiTestSupport.h"
 
 #include "frmAbout.h"
+#include "frmAlgorithm.h"
+#include "frmAnimationDelay.h"
 #include "frmLegend.h"
+#include "frmNew.h"
+#include "frmNewWindow.h"
 #include "frmSplash.h"
+#include "frmStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,9 +32,18 @@ namespace {
 
 using Attempt = std::function<void(QWidget*)>;
 
+// A click at a place of the window reaches whatever lies there, as the
+// user's would.
+void clickOnWindowAt(QWidget* window, QPoint at)
+{
+    QWidget* under = window->childAt(at);
+    QWidget* target = under ? under : window;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(window, at));
+}
+
 Attempt clickAt(QPoint at)
 {
-    return [at](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at); };
+    return [at](QWidget* w) { clickOnWindowAt(w, at); };
 }
 
 Attempt key(Qt::Key k)
@@ -43,6 +61,10 @@ Attempt deleteKey()
     return [](QWidget* w) { DialogTest::pressDeleteWithText(w); };
 }
 
+// The main window's colours at start-up.
+const LegendColours startUpColours{.EntryClr = 0xFF0000, .ExitClr = 0x00FF00, .WallClr = 0x0000FF,
+                                   .BlankClr = 0xFFFFFF, .PathClr = 0xFFFF00, .VisitedClr = 0xFF00FF};
+
 std::unique_ptr<PictureWindow> makeWindow(const QString& which)
 {
     if (which == "splash") {
@@ -54,9 +76,41 @@ std::unique_ptr<PictureWindow> makeWindow(const QString& which)
     return std::make_unique<frmAbout>();
 }
 
+using WindowMaker = std::function<std::unique_ptr<QWidget>()>;
+
+// A caption as it shows: an access key's "&" is drawn as an underline.
+QString shownText(const QString& caption)
+{
+    QString shown = caption;
+    shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    return shown;
+}
+
+// Every caption of the window that its box cuts short, with the width it
+// needs and the width it has.
+QStringList clippedCaptions(const QWidget& window)
+{
+    QStringList clipped;
+    auto check = [&clipped](const QWidget* box, const QString& caption, int room) {
+        const int needed = box->fontMetrics().horizontalAdvance(shownText(caption));
+        if (needed > room)
+            clipped << QStringLiteral("%1 needs %2, has %3").arg(shownText(caption)).arg(needed).arg(room);
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        check(label, label->text(), label->contentsRect().width());
+    for (const QRadioButton* option : window.findChildren<QRadioButton*>()) {
+        // The round mark and the gap after it come before the caption.
+        const int mark = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option)
+                       + option->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, option);
+        check(option, option->text(), option->width() - mark);
+    }
+    return clipped;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attempt)
+Q_DECLARE_METATYPE(WindowMaker)
 
 class tst_SmallWindows : public QObject {
     Q_OBJECT
@@ -68,9 +122,11 @@ private slots:
     void pictureWindowsCloseOnAClickOrACharacter();
 
     void legendShowsTheColoursInOrder();
-    void legendReadsTheColoursWhenItOpens();
     void legendCloses_data();
     void legendCloses();
+
+    void noCaptionIsCutShort_data();
+    void noCaptionIsCutShort();
 };
 
 void tst_SmallWindows::pictureWindowsAsDesigned_data()
@@ -161,8 +217,7 @@ void tst_SmallWindows::pictureWindowsCloseOnAClickOrACharacter()
 
 void tst_SmallWindows::legendShowsTheColoursInOrder()
 {
-    frmMain colours;
-    frmLegend legend(colours, &colours);
+    frmLegend legend(startUpColours);
     QCOMPARE(legend.windowTitle(), QString("Legend"));
     QCOMPARE(legend.size(), QSize(117, 193));
     QVERIFY(!(legend.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
@@ -188,17 +243,6 @@ void tst_SmallWindows::legendShowsTheColoursInOrder()
     }
 }
 
-void tst_SmallWindows::legendReadsTheColoursWhenItOpens()
-{
-    frmMain colours;
-    colours.WallClr = 0x336699;
-    colours.VisitedClr = 0x000000;
-    frmLegend legend(colours, &colours);
-    const QImage shown = legend.grab().toImage();
-    QCOMPARE(QColor(shown.pixel(legend.picLegend[2]->geometry().center())), painted(0x336699));
-    QCOMPARE(QColor(shown.pixel(legend.picLegend[5]->geometry().center())), QColor(0, 0, 0));
-}
-
 void tst_SmallWindows::legendCloses_data()
 {
     QTest::addColumn<Attempt>("attempt");
@@ -211,6 +255,11 @@ void tst_SmallWindows::legendCloses_data()
     QTest::newRow("click on a caption") << Attempt([](QWidget* w) {
         QTest::mouseClick(static_cast<frmLegend*>(w)->lblText[4], Qt::LeftButton);
     }) << false;
+    QTest::newRow("click right of a caption's text") << Attempt([](QWidget* w) {
+        const QLabel* caption = static_cast<frmLegend*>(w)->lblText[1];
+        const int textEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        clickOnWindowAt(w, QPoint(textEnd + 3, caption->geometry().center().y()));
+    }) << true;
     QTest::newRow("a letter") << character('q') << true;
     QTest::newRow("an arrow") << key(Qt::Key_Down) << false;
     QTest::newRow("Delete") << deleteKey() << false;
@@ -221,8 +270,7 @@ void tst_SmallWindows::legendCloses()
 {
     QFETCH(Attempt, attempt);
     QFETCH(bool, closes);
-    frmMain colours;
-    frmLegend legend(colours, &colours);
+    frmLegend legend(startUpColours);
     bool openAfter = false;
     ModalScript script;
     script.on<frmLegend>([&](frmLegend* d) {
@@ -234,6 +282,34 @@ void tst_SmallWindows::legendCloses()
     legend.exec();
     QVERIFY(script.finished());
     QCOMPARE(openAfter, !closes);
+}
+
+void tst_SmallWindows::noCaptionIsCutShort_data()
+{
+    QTest::addColumn<WindowMaker>("make");
+    static frmNew newMaze;
+    static std::shared_ptr<objMaze> maze = std::make_shared<objMaze>();
+    QTest::newRow("New Maze") << WindowMaker([] { return std::make_unique<frmNewWindow>(newMaze, nullptr); });
+    QTest::newRow("Set Animation Delay") << WindowMaker([] {
+        return std::make_unique<frmAnimationDelay>([] { return std::int16_t(200); });
+    });
+    QTest::newRow("Legend") << WindowMaker([] { return std::make_unique<frmLegend>(startUpColours); });
+    for (const bool solved : {true, false}) {
+        QTest::addRow("Status, %s", solved ? "solution" : "no solution") << WindowMaker([solved] {
+            auto status = std::make_unique<frmStatus>();
+            status->SetLabel(solved);
+            return status;
+        });
+    }
+    QTest::newRow("Search Algorithm") << WindowMaker([] { return std::make_unique<frmAlgorithm>(maze); });
+}
+
+void tst_SmallWindows::noCaptionIsCutShort()
+{
+    QFETCH(WindowMaker, make);
+    const std::unique_ptr<QWidget> window = make();
+    const QStringList clipped = clippedCaptions(*window);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_SmallWindows)

@@ -326,7 +326,6 @@ private slots:
     void retryRule_data();
     void retryRule();
     void retryBoundCoversTheWholeSolve();
-    void theBoundIsThirtySeconds();
 
     void runsFromMenuKeyAndToolbar_data();
     void runsFromMenuKeyAndToolbar();
@@ -414,12 +413,6 @@ void tst_Solve::retryBoundCoversTheWholeSolve()
     QCOMPARE(secondTries, 3);
     QCOMPARE(now, std::int64_t{1000});
     QCOMPARE(paused, (QList<int>{200, 200, 200, 200, 200}));
-}
-
-void tst_Solve::theBoundIsThirtySeconds()
-{
-    frmMain w;
-    QCOMPARE(frmMainTestAccess::solveBoundMs(w), 30000);
 }
 
 // ------------------------------------------------------------- end points

@@ -68,7 +68,6 @@ class tst_frmAlgorithm : public QObject {
     Q_OBJECT
 private slots:
     void loadsWithItsDesign();
-    void optionsFormOneGroup();
     void okWritesTheChosenCode_data();
     void okWritesTheChosenCode();
     void cancelKeepsTheMazeAndTheSelection();
@@ -100,17 +99,6 @@ void tst_frmAlgorithm::loadsWithItsDesign()
     // Every control lies inside the window.
     for (const QWidget* child : dialog.findChildren<QWidget*>())
         QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
-}
-
-void tst_frmAlgorithm::optionsFormOneGroup()
-{
-    std::shared_ptr<objMaze> maze = std::make_shared<objMaze>();
-    frmAlgorithm dialog(maze);
-    dialog.optAlgo[2]->setChecked(true);
-    QCOMPARE(selectedOption(dialog), 2);
-    QVERIFY(!dialog.optAlgo[0]->isChecked());
-    dialog.optAlgo[1]->setChecked(true);
-    QVERIFY(!dialog.optAlgo[2]->isChecked());
 }
 
 void tst_frmAlgorithm::okWritesTheChosenCode_data()

@@ -8,12 +8,24 @@
 #include <QtTest>
 
 #include <cstdint>
+#include <functional>
+#include <type_traits>
 
 using DialogTest::ModalScript;
 
+// A bare number has no variable behind it that each showing could read
+// again; the dialog asks its caller instead.
+static_assert(!std::is_constructible_v<frmAnimationDelay, std::int16_t>);
+
 namespace {
 
-enum class Ending { OkButton, EnterKey, CancelButton, EscapeKey, CloseBox };
+// How the main window hands the dialog its delay: read at each showing.
+std::function<std::int16_t()> reading(const std::int16_t& AnimationDelay)
+{
+    return [&AnimationDelay] { return AnimationDelay; };
+}
+
+enum class Ending { OkButton, EnterKey, CancelButton, EnterOnCancel, EscapeKey, CloseBox };
 
 void finish(frmAnimationDelay* shown, Ending ending)
 {
@@ -26,6 +38,10 @@ void finish(frmAnimationDelay* shown, Ending ending)
         break;
     case Ending::CancelButton:
         QTest::mouseClick(shown->cmdCancel, Qt::LeftButton);
+        break;
+    case Ending::EnterOnCancel:
+        shown->cmdCancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(shown->cmdCancel, Qt::Key_Return);
         break;
     case Ending::EscapeKey:
         QTest::keyClick(shown->txtDelay, Qt::Key_Escape);
@@ -93,7 +109,7 @@ private slots:
 void tst_frmAnimationDelay::loadsWithItsDesign()
 {
     const std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
     QCOMPARE(dialog.windowTitle(), QString("Set Animation Delay"));
     QCOMPARE(dialog.size(), QSize(243, 78));
     QCOMPARE(dialog.lblDelay[0]->text(), QString("&Animation Delay"));
@@ -113,7 +129,7 @@ void tst_frmAnimationDelay::loadsWithItsDesign()
 void tst_frmAnimationDelay::firstShowingShowsTheCurrentDelay()
 {
     std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
     // The main window's variable is read at the showing, not at the load.
     AnimationDelay = 350;
     const Showing first = showOnce(dialog, "10", Ending::CancelButton);
@@ -141,7 +157,7 @@ void tst_frmAnimationDelay::okTakesTheTypedDelay()
     QFETCH(int, expected);
 
     std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
     const Showing first = showOnce(dialog, typed, ending);
     QVERIFY(first.ended);
     QCOMPARE(first.shown, QString("200"));
@@ -160,13 +176,14 @@ void tst_frmAnimationDelay::cancelKeepsTheDelay_data()
     QTest::addColumn<Ending>("ending");
     QTest::newRow("Cancel") << Ending::CancelButton;
     QTest::newRow("Escape") << Ending::EscapeKey;
+    QTest::newRow("Enter on the focused Cancel") << Ending::EnterOnCancel;
 }
 
 void tst_frmAnimationDelay::cancelKeepsTheDelay()
 {
     QFETCH(Ending, ending);
     std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
 
     QVERIFY(showOnce(dialog, "80", Ending::OkButton).ended);
     takeResult(dialog, AnimationDelay);
@@ -195,7 +212,7 @@ void tst_frmAnimationDelay::closeBoxChangesNothing()
 {
     QFETCH(bool, okBefore);
     std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
     QVERIFY(showOnce(dialog, "120", okBefore ? Ending::OkButton : Ending::CancelButton).ended);
     takeResult(dialog, AnimationDelay);
     const std::int16_t before = AnimationDelay;
@@ -232,7 +249,7 @@ void tst_frmAnimationDelay::refusesWhatIsNoDelay()
 {
     QFETCH(QString, typed);
     std::int16_t AnimationDelay = 200;
-    frmAnimationDelay dialog(AnimationDelay);
+    frmAnimationDelay dialog(reading(AnimationDelay));
 
     QString title;
     QString text;

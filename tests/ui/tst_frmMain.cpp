@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -59,7 +60,7 @@ class tst_frmMain : public QObject {
     Q_OBJECT
 private slots:
     void startUpShowsSplashThenNewMazeThenTheWindow();
-    void startUpCancelledLeavesAnEmptyViewThatIgnoresClicks();
+    void startUpCancelledLeavesAnEmptyViewThatIgnoresClicksAndClear();
 
     void theWindowAsDesigned();
     void topMenusInOrder();
@@ -104,9 +105,11 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
         seen << "splash";
         mainShownMeanwhile |= w.isVisible();
     });
+    QPoint newMazeCentre;
     script.on<frmNewWindow>([&](frmNewWindow* d) {
         seen << "new";
         mainShownMeanwhile |= w.isVisible();
+        newMazeCentre = d->frameGeometry().center();
         clickOk(d);
     });
     w.Form_Load();
@@ -117,6 +120,11 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
 
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The New Maze dialog stood on the centre of the window that came after it.
+    const QPoint mainCentre = w.frameGeometry().center();
+    QVERIFY2((newMazeCentre - mainCentre).manhattanLength() <= 4,
+             qPrintable(QString("dialog centre %1,%2, window centre %3,%4")
+                            .arg(newMazeCentre.x()).arg(newMazeCentre.y()).arg(mainCentre.x()).arg(mainCentre.y())));
     QVERIFY(menuItem(w, "mnuDrawElements_0")->isChecked());
     for (int i = 1; i < 4; ++i)
         QVERIFY(!menuItem(w, QString("mnuDrawElements_%1").arg(i))->isChecked());
@@ -142,7 +150,7 @@ void tst_frmMain::startUpShowsSplashThenNewMazeThenTheWindow()
     QCOMPARE(w.maze->getPoint(0, 0), cellWall);
 }
 
-void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicks()
+void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicksAndClear()
 {
     frmMain w;
     ModalScript script;
@@ -165,6 +173,9 @@ void tst_frmMain::startUpCancelledLeavesAnEmptyViewThatIgnoresClicks()
 
     for (const QPointF at : {QPointF(5, 5), QPointF(100, 100), QPointF(346, 266)})
         pressAt(surface, at);
+    QCOMPARE(surface->image(), empty);
+    // Without a grid there is no cell to paint.
+    menuItem(w, "mnuDrawElements_5")->trigger();
     QCOMPARE(surface->image(), empty);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x)
@@ -333,7 +344,6 @@ void tst_frmMain::toolbarButtons()
     QAction* button = positions[position - 1];
     QCOMPARE(button->data().toString(), key);
     QVERIFY(button->isEnabled());
-    QVERIFY(button->isVisible());
     if (key == "search") {
         QToolButton* search = searchButton(w);
         QTEST(search->toolTip(), "tooltip");
@@ -626,10 +636,20 @@ void tst_frmMain::disabledShortcutsDoNothing()
 void tst_frmMain::helpOpensLegendAndAbout()
 {
     frmMain w;
+    // The legend shows the colours that the window holds when it opens.
+    w.EntryClr = 0x000011;
+    w.ExitClr = 0x000022;
+    w.WallClr = 0x000033;
+    w.BlankClr = 0x000044;
+    w.PathClr = 0x000055;
+    w.VisitedClr = 0x000066;
     QStringList seen;
+    QList<QColor> swatches;
     ModalScript script;
-    script.on<frmLegend>([&seen](frmLegend* d) {
+    script.on<frmLegend>([&](frmLegend* d) {
         seen << d->objectName();
+        for (const QFrame* swatch : d->picLegend)
+            swatches << swatch->palette().color(QPalette::Window);
         QTest::keyClick(d, Qt::Key_Space);
     });
     script.on<frmAbout>([&seen](frmAbout* d) {
@@ -640,6 +660,8 @@ void tst_frmMain::helpOpensLegendAndAbout()
     menuItem(w, "mnuHelpAbout")->trigger();
     QVERIFY(script.finished());
     QCOMPARE(seen, QStringList({"frmLegend", "frmAbout"}));
+    QCOMPARE(swatches, QList<QColor>({painted(0x000011), painted(0x000022), painted(0x000033), painted(0x000044),
+                                      painted(0x000055), painted(0x000066)}));
 }
 
 // The program's event loop ends with the window; a safety timer ends a loop

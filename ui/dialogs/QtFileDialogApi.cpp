@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <utility>
 #include <vector>
@@ -158,8 +160,34 @@ void writeAnswer(const RequestFileDialog& dialog, OpenFileNameRequest& request)
         request.nFilterIndex = dialog.chosenFilterIndex();
 }
 
+// Qt's file dialog reads and writes its history, its last folder and its look
+// in the user's settings whenever it is made and closed, while this program
+// keeps no settings between runs. The user's settings are pointed at a folder
+// of this run instead, which goes when the program ends; nothing else of the
+// program uses settings. Should no such folder be made, they stay where Qt
+// keeps them.
+class RunSettingsFolder {
+public:
+    RunSettingsFolder()
+    {
+        if (!folder_.isValid())
+            return;
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, folder_.path());
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+void keepSettingsForThisRunOnly()
+{
+    static const RunSettingsFolder folder;
+}
+
 int showDialog(OpenFileNameRequest& request, QFileDialog::AcceptMode mode)
 {
+    keepSettingsForThisRunOnly();
     RequestFileDialog dialog(request.Flags);
     prepare(dialog, request, mode);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

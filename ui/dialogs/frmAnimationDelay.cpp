@@ -1,6 +1,7 @@
 #include "frmAnimationDelay.h"
 
 #include "TwipsGeometry.h"
+#include "fitCaptions.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QScreen>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -34,10 +36,10 @@ std::optional<std::int16_t> parseDelay(const QString& text)
 
 } // namespace
 
-frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget* parent)
+frmAnimationDelay::frmAnimationDelay(std::function<std::int16_t()> currentDelay, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      animationDelay_(animationDelay)
+      currentDelay_(std::move(currentDelay))
 {
     setObjectName("frmAnimationDelay");
     setWindowTitle("Set Animation Delay");
@@ -55,6 +57,8 @@ frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget
     lblDelay[1]->setGeometry(twipsRect(2520, 150, 720, 270));
     for (QLabel* label : lblDelay)
         label->setObjectName("lblDelay");
+    // The caption may reach to the margin before the box it names.
+    fitCaptions({lblDelay[0]}, txtDelay->x() - twipsToPixels(120));
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
@@ -64,7 +68,6 @@ frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
     cmdCancel->setGeometry(twipsRect(2460, 720, 1140, 390));
-    cmdCancel->setAutoDefault(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAnimationDelay::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAnimationDelay::cmdCancel_Click);
@@ -74,7 +77,7 @@ frmAnimationDelay::frmAnimationDelay(const std::int16_t& animationDelay, QWidget
 
 void frmAnimationDelay::Init()
 {
-    Delay = animationDelay_;
+    Delay = currentDelay_();
     txtDelay->setText(QString::number(Delay));
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -17,8 +18,9 @@ class QPushButton;
 class frmAnimationDelay : public QDialog {
     Q_OBJECT
 public:
-    // animationDelay is the main window's own variable, read afresh by Init.
-    explicit frmAnimationDelay(const std::int16_t& animationDelay, QWidget* parent = nullptr);
+    // currentDelay gives the main window's delay of the moment; Init asks it
+    // afresh at every showing.
+    explicit frmAnimationDelay(std::function<std::int16_t()> currentDelay, QWidget* parent = nullptr);
 
     bool OK = false;
     std::int16_t Delay = 0;
@@ -39,5 +41,5 @@ private:
     void cmdCancel_Click();
     void centreOnScreen();
 
-    const std::int16_t& animationDelay_;
+    std::function<std::int16_t()> currentDelay_;
 };

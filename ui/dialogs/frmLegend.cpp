@@ -1,40 +1,19 @@
 #include "frmLegend.h"
 
 #include "TwipsGeometry.h"
-#include "frmMain.h"
+#include "fitCaptions.h"
 #include "toQColor.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
-
-#include <algorithm>
-#include <cstdint>
 
 namespace {
 
 const char* const captions[] = {"Entry Point", "Exit Point", "Wall Point", "Blank Point", "Path Point", "Visited Point"};
 
-// The window was laid out for a small font. A caption may reach to the
-// window's right edge; where the system's font is still too wide for that,
-// the captions get a smaller one, so none is cut short.
-QFont fittingFont(QFont font, int width)
-{
-    auto widest = [](const QFont& f) {
-        const QFontMetrics metrics(f);
-        int most = 0;
-        for (const char* caption : captions)
-            most = std::max(most, metrics.horizontalAdvance(QString::fromLatin1(caption)));
-        return most;
-    };
-    while (widest(font) > width && font.pointSizeF() > 6)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
-}
-
 } // namespace
 
-frmLegend::frmLegend(const frmMain& colours, QWidget* parent)
+frmLegend::frmLegend(const LegendColours& colours, QWidget* parent)
     : ClickClosingDialog(parent)
     , colours_(colours)
 {
@@ -53,7 +32,6 @@ frmLegend::frmLegend(const frmMain& colours, QWidget* parent)
         auto* caption = new QLabel(this);
         caption->setObjectName(QStringLiteral("lblText_%1").arg(row));
         caption->setGeometry(twipsRect(720, 240 + 456 * row, 915, 195));
-        caption->resize(width() - caption->x(), caption->height());
         // Swatches and captions keep their clicks: only a click beside them
         // reaches the window and closes it.
         swatch->setAttribute(Qt::WA_NoMousePropagation);
@@ -61,10 +39,9 @@ frmLegend::frmLegend(const frmMain& colours, QWidget* parent)
         picLegend[i] = swatch;
         lblText[i] = caption;
     }
-    const QFont captionFont = fittingFont(font(), lblText[0]->width());
-    for (QLabel* caption : lblText)
-        caption->setFont(captionFont);
     Init();
+    // A caption may reach to the window's right edge.
+    fitCaptions({lblText.begin(), lblText.end()}, width());
 }
 
 void frmLegend::Init()

@@ -3,19 +3,31 @@
 #include "ClickClosingDialog.h"
 
 #include <array>
+#include <cstdint>
 
 class QFrame;
 class QLabel;
-class frmMain;
+
+// The maze view's colours as the legend shows them: red in the low byte, then
+// green, then blue.
+struct LegendColours {
+    std::uint32_t EntryClr = 0;
+    std::uint32_t ExitClr = 0;
+    std::uint32_t WallClr = 0;
+    std::uint32_t BlankClr = 0;
+    std::uint32_t PathClr = 0;
+    std::uint32_t VisitedClr = 0;
+};
 
 // The key to the maze view's colours: six swatches with their captions, in the
-// main window's colours as they are when the window opens. Closes on a click
-// beside the swatches and captions, on a key that types a character, and by
-// its close box. The caller makes a fresh one for every showing.
+// colours handed in when the window is made. Closes on a click beside the
+// swatches and captions, on a key that types a character, and by its close
+// box. The caller makes a fresh one, with the colours of the moment, for every
+// showing.
 class frmLegend : public ClickClosingDialog {
     Q_OBJECT
 public:
-    frmLegend(const frmMain& colours, QWidget* parent = nullptr);
+    explicit frmLegend(const LegendColours& colours, QWidget* parent = nullptr);
 
     void Init();
 
@@ -23,5 +35,5 @@ public:
     std::array<QLabel*, 6> lblText{};
 
 private:
-    const frmMain& colours_;
+    LegendColours colours_;
 };

@@ -3,6 +3,7 @@
 #include "MazeResources.h"
 #include "frmNew.h"
 #include "TwipsGeometry.h"
+#include "fitCaptions.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -88,10 +88,8 @@ frmNewWindow::frmNewWindow(frmNew& form, QWidget* owner)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(1920, 1680, 1095, 375));
 
-    // A label is as wide as its caption needs in the window's font; it is
-    // transparent, so only a caption cut short would show.
-    for (QLabel* label : {lblRows, Label1})
-        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    // A caption may reach to the margin before the boxes.
+    fitCaptions({lblRows, Label1}, txtRows->x() - twipsToPixels(120));
 
     setTabOrder(txtRows, txtCol);
     setTabOrder(txtCol, cmdOK);

@@ -28,6 +28,11 @@ void MeshGeometry::compute(double W, double H, int mazeRows, int mazeColumns, in
     meshTop = std::floor(H / 2 - (cellHeight * Rows) / 2.0);
 }
 
+bool MeshGeometry::hasGrid() const
+{
+    return cellWidth > 0 && cellHeight > 0;
+}
+
 PixelBox MeshGeometry::cellFrame(int row, int column) const
 {
     const int left = static_cast<int>(meshLeft) + cellWidth * column;
@@ -44,7 +49,7 @@ PixelBox MeshGeometry::cellInterior(int row, int column) const
 bool MeshGeometry::cellAt(double X, double Y, int& row, int& column) const
 {
     const bool inside = meshLeft < X && X < meshRight && meshTop < Y && Y < meshBottom;
-    if (!inside || cellWidth <= 0 || cellHeight <= 0)
+    if (!inside || !hasGrid())
         return false;
     column = static_cast<int>(std::floor((X - meshLeft) / cellWidth));
     row = static_cast<int>(std::floor((Y - meshTop) / cellHeight));

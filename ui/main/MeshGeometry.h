@@ -32,6 +32,9 @@ public:
     // drawn; every caller passes the same counts for both.
     void compute(double W, double H, int mazeRows, int mazeColumns, int Rows, int Columns);
 
+    // False until compute() has laid out a grid: a zero geometry has no cells.
+    bool hasGrid() const;
+
     // The cell's frame lines, shared with its neighbours.
     PixelBox cellFrame(int row, int column) const;
     // The inside of the cell, one pixel in from its frame on every side.

@@ -73,7 +73,10 @@ frmMain::frmMain(QWidget* parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     createMenus();
     createControls();
+    // The fixed size is taken at once, not at the first showing: the start-up
+    // windows, which come first, are placed by this window's geometry.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
     centreOnScreen();
 }
 
@@ -335,9 +338,7 @@ void frmMain::centreOnScreen()
     if (!where)
         return;
     const QRect available = where->availableGeometry();
-    const QSize size = sizeHint();
-    move(available.x() + (available.width() - size.width()) / 2,
-         available.y() + (available.height() - size.height()) / 2);
+    move(available.x() + (available.width() - width()) / 2, available.y() + (available.height() - height()) / 2);
 }
 
 // ------------------------------------------------------------------ start-up
@@ -439,7 +440,9 @@ void frmMain::mnuRunAlgorithmType_Click(std::int16_t Index)
 
 void frmMain::mnuHelpLegend_Click()
 {
-    frmLegend legend(*this, this);
+    frmLegend legend({.EntryClr = EntryClr, .ExitClr = ExitClr, .WallClr = WallClr, .BlankClr = BlankClr,
+                      .PathClr = PathClr, .VisitedClr = VisitedClr},
+                     this);
     legend.exec();
 }
 
@@ -522,6 +525,10 @@ void frmMain::Draw_Mesh(std::int16_t Rows, std::int16_t Columns)
 
 void frmMain::Fill_Square(std::int16_t Rows, std::int16_t Columns, const std::uint32_t& color)
 {
+    // Before the first grid (a start-up New left with Cancel) there is no
+    // cell to fill, whatever the command.
+    if (!mesh.hasGrid())
+        return;
     const PixelBox inside = mesh.cellInterior(Rows, Columns);
     picMaze->fillBox(inside.left, inside.top, inside.right, inside.bottom, toQColor(color));
 }
@@ -551,10 +558,15 @@ void frmMain::Draw_Path()
         return;
     for (int Order = 0; Order <= maze->getPathSize() - 2; ++Order) {
         const auto p = maze->path(Order);
-        if (!p || p->equals(entry) || p->equals(exit))
+        if (!p || p->equals(entry) || p->equals(exit) || !liesInGrid(*p))
             continue;
         Fill_Square(p->Y(), p->X(), PathClr);
     }
+}
+
+bool frmMain::liesInGrid(const Point& p) const
+{
+    return p.X() < maze->Columns() && p.Y() < maze->Rows();
 }
 
 void frmMain::Clear_Maze()

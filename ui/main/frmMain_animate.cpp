@@ -62,7 +62,7 @@ void frmMain::animateStop()
 void frmMain::showAnimationDelayDialog()
 {
     if (!animationDelayDialog)
-        animationDelayDialog = new frmAnimationDelay(AnimationDelay, this);
+        animationDelayDialog = new frmAnimationDelay([this] { return AnimationDelay; }, this);
     animationDelayDialog->exec();
     // After the close box Delay still holds what this showing started from.
     if (animationDelayDialog->OK)
@@ -96,8 +96,9 @@ void frmMain::Draw_Visited()
             // cell. A closed window ends the program, so nothing more is drawn.
             if (!bAnimating || windowClosed)
                 return;
+            // A cell outside the grid takes its step, unpainted.
             const auto p = maze->visited(visitedIndex);
-            if (!p->equals(maze->entryPoint()) && !p->equals(maze->exitPoint()))
+            if (!p->equals(maze->entryPoint()) && !p->equals(maze->exitPoint()) && liesInGrid(*p))
                 Fill_Square(p->Y(), p->X(), VisitedClr);
             ++visitedIndex;
             WinApi::Sleep(AnimationDelay);
