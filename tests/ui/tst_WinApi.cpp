@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -77,6 +78,8 @@ private slots:
     void findsOnlyOrdinaryFiles();
     void deletesFilesOnly();
     void probeTellsWhetherTheFileIsFree();
+    void probeTakesOnlyOrdinaryFiles_data();
+    void probeTakesOnlyOrdinaryFiles();
     void startsAProgramByItsWholePath();
     void startFailsForWhatCannotRun_data();
     void startFailsForWhatCannotRun();
@@ -164,13 +167,39 @@ void tst_WinApi::probeTellsWhetherTheFileIsFree()
     }
     QVERIFY(WinApi::probeExclusive(answer));
 
-    QVERIFY(QDir(folder_->path()).mkpath("folder"));
-    QVERIFY(!WinApi::probeExclusive(bytes(in("folder"))));
-
     QVERIFY(writeFile(in("unreadable")));
     QVERIFY(QFile::setPermissions(in("unreadable"), QFileDevice::WriteOwner));
     if (::geteuid() != 0) // root reads it all the same
         QVERIFY(!WinApi::probeExclusive(bytes(in("unreadable"))));
+}
+
+void tst_WinApi::probeTakesOnlyOrdinaryFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("ordinary file") << "file" << true;
+    QTest::newRow("link to an ordinary file") << "link to file" << true;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("folder") << "folder" << false;
+    // Opening a pipe that nobody writes waits for a writer that never comes.
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("device") << "link to device" << false;
+}
+
+void tst_WinApi::probeTakesOnlyOrdinaryFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, ready);
+    QVERIFY(writeFile(in("file")));
+    QVERIFY(QFile::link(in("file"), in("link to file")));
+    QVERIFY(QDir(folder_->path()).mkpath("folder"));
+    QCOMPARE(::mkfifo(bytes(in("pipe")).c_str(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), in("link to device")));
+
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(WinApi::probeExclusive(bytes(in(name))), ready);
+    QVERIFY(clock.elapsed() < 1000);
 }
 
 void tst_WinApi::startsAProgramByItsWholePath()

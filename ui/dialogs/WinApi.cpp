@@ -88,12 +88,18 @@ bool deleteFile(const std::string& path)
     return ::unlink(path.c_str()) == 0;
 }
 
+// Only an ordinary file is opened at all: opening a pipe would wait for a
+// writer, and opening a device may do anything. The open does not wait either
+// way, and what it opened is checked once more in case the name was replaced
+// in between.
 bool probeExclusive(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
     const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     // Closing drops the lock with the descriptor.
     ::close(fd);

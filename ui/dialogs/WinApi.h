@@ -33,8 +33,9 @@ std::string findOrdinaryFile(const std::string& folder, const std::string& name)
 bool deleteFile(const std::string& path);
 
 // Opens a regular file for reading with other readers locked out and closes
-// it again at once. False when the file is missing, is no regular file, cannot
-// be read, or someone else holds a lock on it.
+// it again at once. False when the file is missing, is no regular file (a
+// pipe, a device or a folder is never opened), cannot be read, or someone
+// else holds a lock on it. Never waits.
 bool probeExclusive(const std::string& path);
 
 } // namespace WinApi
