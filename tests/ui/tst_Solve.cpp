@@ -1,3 +1,4 @@
+#include "ProcessTestSupport.h"
 #include "SolveRetry.h"
 #include "UiTestSupport.h"
 #include "WinApi.h"
@@ -730,7 +731,7 @@ void tst_Solve::givesUpOnAFailingStep()
     if (started) {
         QCOMPARE(folder.starts(), 1);
         QVERIFY(pid != 0);
-        QVERIFY(!WinApi::isProcessRunning(pid));
+        QVERIFY(ProcessTest::eventually([pid] { return ProcessTest::liveProcessesInGroup(pid) == 0; }, 1000));
     } else {
         QCOMPARE(folder.starts(), 0);
         QCOMPARE(pid, std::int64_t{0});

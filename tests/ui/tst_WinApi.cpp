@@ -28,26 +28,6 @@ bool writeFile(const QString& path, const QByteArray& content = "x")
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-bool writeScript(const QString& path, const QByteArray& body)
-{
-    return writeFile(path, "#!/bin/sh\n" + body + "\n")
-        && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-// Waits up to a few seconds for a condition that another process brings about.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 // Another open file that holds an exclusive lock, as a writer would.
 class LockHolder {
 public:
@@ -80,11 +60,6 @@ private slots:
     void probeTellsWhetherTheFileIsFree();
     void probeTakesOnlyOrdinaryFiles_data();
     void probeTakesOnlyOrdinaryFiles();
-    void startsAProgramByItsWholePath();
-    void startFailsForWhatCannotRun_data();
-    void startFailsForWhatCannotRun();
-    void stopsARunningProgram();
-    void stopLeavesWhatDoesNotRunAlone();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -200,70 +175,6 @@ void tst_WinApi::probeTakesOnlyOrdinaryFiles()
     clock.start();
     QCOMPARE(WinApi::probeExclusive(bytes(in(name))), ready);
     QVERIFY(clock.elapsed() < 1000);
-}
-
-void tst_WinApi::startsAProgramByItsWholePath()
-{
-    // The program writes a file into its working folder, which it inherits
-    // from us, and records that it ran without arguments.
-    const QString program = in("a program");
-    const QString mark = in("ran with");
-    QVERIFY(writeScript(program, "echo \"$#\" > '" + mark.toUtf8() + "'\npwd > '" + in("ran in").toUtf8() + "'"));
-
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(eventually([&] { return QFileInfo(in("ran in")).size() > 0; }));
-    QFile arguments(mark);
-    QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll().trimmed(), QByteArray("0"));
-    QFile workingFolder(in("ran in"));
-    QVERIFY(workingFolder.open(QIODevice::ReadOnly));
-    QCOMPARE(QDir(QString::fromUtf8(workingFolder.readAll().trimmed())).canonicalPath(),
-             QDir::current().canonicalPath());
-    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
-}
-
-void tst_WinApi::startFailsForWhatCannotRun_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing program") << "maze.exe";
-    QTest::newRow("not executable") << "plain file";
-    QTest::newRow("folder") << "folder";
-}
-
-void tst_WinApi::startFailsForWhatCannotRun()
-{
-    QFETCH(QString, name);
-    QVERIFY(writeFile(in("plain file"), "#!/bin/sh\nexit 0\n"));
-    QVERIFY(QDir(folder_->path()).mkpath("folder"));
-    QCOMPARE(WinApi::startProgram(bytes(in(name))), std::int64_t(0));
-}
-
-void tst_WinApi::stopsARunningProgram()
-{
-    const QString program = in("slow solver");
-    QVERIFY(writeScript(program, "exec sleep 30"));
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(WinApi::isProcessRunning(pid));
-
-    QVERIFY(WinApi::stopProcess(pid));
-    QVERIFY(!WinApi::isProcessRunning(pid));
-    QVERIFY(!WinApi::stopProcess(pid));
-}
-
-void tst_WinApi::stopLeavesWhatDoesNotRunAlone()
-{
-    const QString program = in("quick solver");
-    QVERIFY(writeScript(program, "exit 0"));
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
-    QVERIFY(!WinApi::stopProcess(pid));
-
-    QVERIFY(!WinApi::isProcessRunning(0));
-    QVERIFY(!WinApi::stopProcess(0));
-    QVERIFY(!WinApi::stopProcess(-1));
 }
 
 QTEST_GUILESS_MAIN(tst_WinApi)

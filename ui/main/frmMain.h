@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildProcess.h"
 #include "MeshGeometry.h"
 #include "frmNew.h"
 #include "objMaze.h"
@@ -127,8 +128,8 @@ private:
     QString solverTimeoutText() const;
     // How long one solve keeps retrying a failing step before it gives up.
     std::int32_t solveBoundMs = 30000;
-    // The solver that the last solve started; 0 when it started none.
-    std::int64_t solverPid = 0;
+    // The solver that the last solve started.
+    ChildProcess solver;
 
     // --- animation, Show Path and Refresh (frmMain_animate.cpp) ---
     void mnuRunAnimateElements_Click(std::int16_t Index);

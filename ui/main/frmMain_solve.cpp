@@ -44,7 +44,6 @@ void frmMain::mnuRunSolve_Click()
                               QStringLiteral("Entry or Exit point is not set"));
         return;
     }
-    solverPid = 0;
 
     const SolveStep steps[] = {
         {&frmMain::writeSolverInput, QStringLiteral("The solver input maze.in could not be written.")},
@@ -61,6 +60,9 @@ void frmMain::mnuRunSolve_Click()
             return;
         }
     }
+
+    // The solver may stay after it has answered.
+    solver.release();
 
     // A rejected answer does not end the solve: the maze stays as the read
     // left it, and the user still gets the report and the redraw. Neither of
@@ -89,8 +91,7 @@ bool frmMain::removeOldAnswer()
 // no shell between: nothing in the maze can change what runs.
 bool frmMain::startSolver()
 {
-    solverPid = WinApi::startProgram(inApplicationFolder(solverProgramName));
-    return solverPid != 0;
+    return solver.start(inApplicationFolder(solverProgramName));
 }
 
 // The solver keeps its answer locked until the answer is complete, so the
@@ -115,8 +116,7 @@ void frmMain::reportSolution(bool answerRead)
 // the answer is read.
 void frmMain::abandonSolve(const QString& failure)
 {
-    if (WinApi::isProcessRunning(solverPid))
-        WinApi::stopProcess(solverPid);
+    solver.stop();
     QMessageBox::critical(this, QStringLiteral("Can not solve"), failure);
 }
 
