@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "MeshGeometry.h"
+#include "SolveRetry.h"
 #include "frmNew.h"
 #include "objMaze.h"
 
@@ -119,13 +120,18 @@ private:
 
     // --- Solve (frmMain_solve.cpp) ---
     void mnuRunSolve_Click();
-    bool writeSolverInput();
-    bool removeOldAnswer();
-    bool startSolver();
-    bool answerReady();
-    void reportSolution(bool answerRead);
-    void abandonSolve(const QString& failure);
-    QString solverTimeoutText() const;
+    SolveRetry::Outcome writeSolverInput();
+    SolveRetry::Outcome removeOldAnswer();
+    SolveRetry::Outcome startSolver();
+    SolveRetry::Outcome answerReady();
+    void readAnswer();
+    void reportSolution();
+    void showSolveFailure(const QString& text);
+    // What the user is told when a step gives up.
+    QString solverInputFailure(SolveRetry::Outcome outcome) const;
+    QString oldAnswerFailure(SolveRetry::Outcome outcome) const;
+    QString solverStartFailure(SolveRetry::Outcome outcome) const;
+    QString answerFailure(SolveRetry::Outcome outcome) const;
     // How long one solve keeps retrying a failing step before it gives up.
     std::int32_t solveBoundMs = 30000;
     // The solver that the last solve started.
