@@ -19,7 +19,7 @@ namespace {
 // How much of the end of the standard error is looked at for its last lines.
 constexpr off_t errorTailBytes = 8192;
 
-// The program is missing or cannot be executed: this will not mend itself in
+// The program is missing or cannot be executed: this will not change by itself in
 // the seconds a caller may keep trying. Other failures (no memory or
 // processes to spare, the file being written just now) may pass.
 bool meansCannotRun(int error)
