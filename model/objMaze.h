@@ -90,6 +90,7 @@ public:
 
 private:
     friend class objMazeTestAccess; // the tests' way to the list appends
+    friend class MazeSnapshot;      // keeps a copy of the whole state and puts it back
 
     using Column = std::vector<std::shared_ptr<Point>>;
 

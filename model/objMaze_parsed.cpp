@@ -6,6 +6,8 @@
 #include "searchWords.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -129,6 +131,7 @@ int factRank(const std::string& fact)
 
 struct SizeFacts {
     bool opened = false;
+    std::string openFailure; // the system's reason when the file could not be opened
     std::optional<std::string> rows;    // the last row-count line seen
     std::optional<std::string> columns; // the last column-count line seen
 };
@@ -139,6 +142,8 @@ SizeFacts readSizeFacts(const std::string& fl)
     SizeFacts sizes;
     LineReader in(fl);
     sizes.opened = in.isOpen();
+    if (!sizes.opened)
+        sizes.openFailure = std::strerror(errno);
     std::string line;
     while ((!sizes.rows || !sizes.columns) && in.readLine(line)) {
         const std::string_view head = std::string_view(line).substr(0, 7);
@@ -232,8 +237,10 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
         return false;
     }
     const SizeFacts sizes = readSizeFacts(fl);
-    if (!sizes.opened)
+    if (!sizes.opened) {
+        fail(sizes.openFailure);
         return false;
+    }
     if (!sizes.rows || !sizes.columns) {
         raise(excNoSize);
         return false;

@@ -4,7 +4,10 @@
 #include "SolverAnswer.h"
 #include "objMaze.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -34,18 +37,14 @@ SearchRequest searchRequestFor(std::int32_t code)
     }
 }
 
-std::string readFailureReason(std::int32_t code)
+Cell cellOf(const Point& p)
 {
-    switch (code) {
-    case excNoSize:
-        return "it has no numrows or numcols fact";
-    case excNoComma:
-        return "a coordinate fact has no comma";
-    default:
-        return "a line holds a size or a position the maze cannot take";
-    }
+    return {p.X(), p.Y()};
 }
 
+// A maze file may put the entry or the exit on a wall: the search still
+// starts on the one and may end on the other, so their cells count as open
+// whatever they hold. Every other wall stays closed.
 MazeSearch searchGridOf(objMaze& maze)
 {
     const int columns = maze.Columns();
@@ -55,12 +54,9 @@ MazeSearch searchGridOf(objMaze& maze)
         for (int x = 0; x < columns; ++x)
             open[static_cast<std::size_t>(y * columns + x)]
                 = maze.getPoint(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == cellBlank;
+    for (const Cell end : {cellOf(*maze.entryPoint()), cellOf(*maze.exitPoint())})
+        open[static_cast<std::size_t>(end.y * columns + end.x)] = true;
     return MazeSearch(columns, rows, std::move(open));
-}
-
-Cell cellOf(const Point& p)
-{
-    return {p.X(), p.Y()};
 }
 
 } // namespace
@@ -84,16 +80,18 @@ bool MazeSolver::solve()
     return true;
 }
 
+// Only an ordinary file is read: reading a pipe would wait for a writer.
 bool MazeSolver::readInput(objMaze& maze)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(input_, error))
-        return fail("there is no maze.in at " + input_);
-    std::int32_t lastCode = 0;
-    maze.addExceptionHandler([&lastCode](std::int32_t& ExcNum) { lastCode = ExcNum; });
+    const std::string cannotBeRead = "maze.in cannot be read";
+    struct stat info {};
+    if (::stat(input_.c_str(), &info) != 0)
+        return fail(cannotBeRead + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return fail(cannotBeRead + ": it is not an ordinary file");
     maze.setSrchAlgorithm(noSearchWord);
     if (!maze.readParsed(input_, false))
-        return fail("maze.in cannot be read as maze facts: " + readFailureReason(lastCode));
+        return fail(maze.lastFailure().empty() ? cannotBeRead : cannotBeRead + ": " + maze.lastFailure());
     return true;
 }
 
@@ -109,8 +107,6 @@ bool MazeSolver::checkEndPoints(objMaze& maze)
         const Point& p = *end.point;
         if (p.X() >= maze.Columns() || p.Y() >= maze.Rows())
             return fail(std::string("the ") + end.name + " point lies outside the maze");
-        if (p.Z() != cellBlank)
-            return fail(std::string("the ") + end.name + " point lies on a wall");
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -431,6 +433,13 @@ TEST(FactFileReadTest, FileThatCannotBeOpenedChangesNothingButTheLists)
     expectEarlierStateKept(m);
     EXPECT_EQ(m.getPathSize(), 1);
     EXPECT_TRUE(log.codes.empty());
+}
+
+TEST(FactFileReadTest, FileThatCannotBeOpenedGivesTheSystemsReason)
+{
+    objMaze m;
+    EXPECT_FALSE(m.readParsed("/nonexistent/folder/maze.mpf", false));
+    EXPECT_NE(m.lastFailure().find(std::strerror(ENOENT)), std::string::npos) << m.lastFailure();
 }
 
 // Lines as a solver's answer holds them, each read after the size lines of a

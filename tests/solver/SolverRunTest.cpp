@@ -10,6 +10,9 @@
 #include <optional>
 #include <random>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -86,7 +89,8 @@ std::int32_t codeOf(Kind kind)
     return srchBreadth;
 }
 
-// The maze as the main window would hand it over.
+// The maze as the main window would hand it over. A wall under an end point
+// stays, as a maze file may have it.
 void writeInput(const std::string& file, const Picture& g, XY entry, XY exit, std::int32_t code)
 {
     objMaze m;
@@ -102,8 +106,16 @@ void writeInput(const std::string& file, const Picture& g, XY entry, XY exit, st
         point->setY(static_cast<std::uint8_t>(p.y));
         return point;
     };
+    // Placing an end point refuses a wall, and a wall refuses an end point:
+    // the cells are opened for the placing, then given their kind directly.
+    m.setPointBlnk(static_cast<std::uint8_t>(entry.x), static_cast<std::uint8_t>(entry.y));
+    m.setPointBlnk(static_cast<std::uint8_t>(exit.x), static_cast<std::uint8_t>(exit.y));
     m.setEntryPoint(at(entry));
     m.setExitPoint(at(exit));
+    if (!isOpen(g, entry))
+        m.entryPoint()->setZ(cellWall);
+    if (!isOpen(g, exit))
+        m.exitPoint()->setZ(cellWall);
     m.setSrchAlgorithm(code);
     ASSERT_TRUE(m.writeParsed(file, false));
 }
@@ -280,49 +292,112 @@ TEST(SolverRunTest, AnswerReplacesAnOldOneWhole)
     EXPECT_EQ(linesOf(folder.file("maze.out")).front(), "numrows(1).");
 }
 
+// What the maze's reader says of a maze.in it rejects, as the solver passes
+// it on.
+std::string readerReason(const std::string& file)
+{
+    objMaze m;
+    EXPECT_FALSE(m.readParsed(file, false));
+    return m.lastFailure().empty() ? "" : ": " + m.lastFailure();
+}
+
 // Input it cannot answer: a message, a non-zero status and no maze.out, not
 // even one left from an earlier run.
 TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
 {
+    using Lines = std::vector<std::string>;
     struct Case {
         const char* name;
-        std::optional<std::vector<std::string>> input;
-        const char* message;
+        // Makes maze.in and gives the message expected after "maze.exe: ".
+        std::function<std::string(const std::string& input)> make;
     };
-    const std::vector<std::string> ends = {"enter(point(1,1))", "leave(point(2,2))"};
-    const Case cases[] = {
-        {"no maze.in", std::nullopt, "no maze.in"},
-        {"no size facts", std::vector<std::string>{"blank(point(1,1))", "enter(point(1,1))", "leave(point(1,1))"},
-         "numrows"},
-        {"no comma", std::vector<std::string>{"numrows(2)", "numcols(2)", "wall(point(1 2))"}, "comma"},
-        {"size out of range", std::vector<std::string>{"numrows(256)", "numcols(2)"}, "cannot be read"},
-        {"no entry", std::vector<std::string>{"numrows(2)", "numcols(2)", "leave(point(2,2))"}, "no entry"},
-        {"no exit", std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))"}, "no exit"},
-        {"entry on a wall",
-         std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(2,2))",
-                                  "wall(point(1,1))"},
-         "entry point lies on a wall"},
-        {"exit on a wall",
-         std::vector<std::string>{"wall(point(2,2))", "enter(point(1,1))", "leave(point(2,2))", "numrows(2)",
-                                  "numcols(2)"},
-         "exit point lies on a wall"},
-        {"exit outside the grid",
-         std::vector<std::string>{"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(3,1))"},
-         "cannot be read"},
+    auto facts = [](Lines lines, std::string message = "") {
+        return [lines, message](const std::string& input) {
+            writeBytes(input, crlfLines(lines));
+            return message.empty() ? "maze.in cannot be read" + readerReason(input) : message;
+        };
     };
+    auto cannotBeRead = [](int error) { return std::string("maze.in cannot be read: ") + std::strerror(error); };
+    std::vector<Case> cases = {
+        {"no maze.in", [&](const std::string&) { return cannotBeRead(ENOENT); }},
+        {"maze.in a link to itself",
+         [&](const std::string& input) {
+             fs::create_symlink("maze.in", input);
+             return cannotBeRead(ELOOP);
+         }},
+        {"maze.in a folder",
+         [](const std::string& input) {
+             fs::create_directory(input);
+             return std::string("maze.in cannot be read: it is not an ordinary file");
+         }},
+        {"no size facts", facts({"blank(point(1,1))", "enter(point(1,1))", "leave(point(1,1))"})},
+        {"no comma", facts({"numrows(2)", "numcols(2)", "wall(point(1 2))"})},
+        {"size out of range", facts({"numrows(256)", "numcols(2)"})},
+        {"exit outside the grid", facts({"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(3,1))"})},
+        {"no entry", facts({"numrows(2)", "numcols(2)", "leave(point(2,2))"}, "maze.in names no entry point")},
+        {"no exit", facts({"numrows(2)", "numcols(2)", "enter(point(1,1))"}, "maze.in names no exit point")},
+    };
+    if (::geteuid() != 0) { // root reads it all the same
+        cases.push_back({"maze.in unreadable", [&](const std::string& input) {
+                             facts({"numrows(1)", "numcols(1)"})(input);
+                             fs::permissions(input, fs::perms::none);
+                             return cannotBeRead(EACCES);
+                         }});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SolverFolder folder;
-        if (c.input)
-            writeBytes(folder.file("maze.in"), crlfLines(*c.input));
+        const std::string expected = "maze.exe: " + c.make(folder.file("maze.in")) + "\n";
+        const bool madeInput = fs::exists(fs::symlink_status(folder.file("maze.in")));
         writeBytes(folder.file("maze.out"), "numrows(1)\r\nnumcols(1)\r\ngoalfound.\r\n");
         const auto run = folder.run();
         EXPECT_NE(run.status, 0);
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
-        EXPECT_TRUE(run.errors.starts_with("maze.exe: ")) << run.errors;
-        std::vector<std::string> expected{"maze.exe"};
-        if (c.input)
-            expected.push_back("maze.in");
-        EXPECT_EQ(folder.entries(), expected);
+        EXPECT_EQ(run.errors, expected);
+        std::vector<std::string> entries{"maze.exe"};
+        if (madeInput)
+            entries.push_back("maze.in");
+        EXPECT_EQ(folder.entries(), entries);
+    }
+}
+
+// A maze file may put the entry or the exit on a wall. The search starts on
+// the entry and may end on the exit all the same, exactly as if their cells
+// were open, while every other wall stays closed; the answer keeps the walls.
+TEST(SolverRunTest, EndPointsOnWallsAreOpenToTheSearch)
+{
+    struct Case {
+        const char* name;
+        Picture walled; // the maze as drawn, with walls under the end points
+        XY entry, exit;
+    };
+    const Case cases[] = {
+        {"entry on a wall", {"#..#", ".#..", "...."}, {0, 0}, {3, 2}},
+        {"exit on a wall", {"...#", "##.#", "...#"}, {0, 0}, {3, 2}},
+        {"both on walls, one cell apart", {"##.", "..."}, {0, 0}, {1, 0}},
+        {"walled in but for the end points", {"###", "###"}, {0, 1}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        for (const Kind kind : {Kind::breadth, Kind::depth, Kind::astar}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << nameOf(kind));
+            Picture opened = c.walled;
+            opened[static_cast<std::size_t>(c.entry.y)][static_cast<std::size_t>(c.entry.x)] = '.';
+            opened[static_cast<std::size_t>(c.exit.y)][static_cast<std::size_t>(c.exit.x)] = '.';
+
+            SolverFolder folder;
+            writeInput(folder.file("maze.in"), c.walled, c.entry, c.exit, codeOf(kind));
+            const auto run = folder.run();
+            ASSERT_EQ(run.status, 0) << run.errors;
+
+            objMaze answer;
+            ASSERT_TRUE(answer.readParsed(folder.file("maze.out"), false));
+            EXPECT_EQ(pictureOf(answer), c.walled);
+            EXPECT_EQ(positionOf(answer.entryPoint()), c.entry);
+            EXPECT_EQ(positionOf(answer.exitPoint()), c.exit);
+            const auto path = listOf(answer.getPathSize(), [&](int i) { return answer.path(i); });
+            const auto visited = listOf(answer.getVisitedSize(), [&](int i) { return answer.visited(i); });
+            expectValidSearch(opened, c.entry, c.exit, kind, answer.hasSolution(), path, visited);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }

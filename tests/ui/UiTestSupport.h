@@ -34,7 +34,7 @@ public:
     static bool bStopped(const frmMain& w) { return w.bStopped; }
     static int visitedIndex(const frmMain& w) { return w.visitedIndex; }
     static std::int32_t& solveBoundMs(frmMain& w) { return w.solveBoundMs; }
-    static std::int64_t solverPid(const frmMain& w) { return w.solverPid; }
+    static std::int64_t solverPid(const frmMain& w) { return w.solver.pid(); }
     static void showAlgorithmDialog(frmMain& w) { w.showAlgorithmDialog(); }
 };
 

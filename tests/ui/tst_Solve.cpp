@@ -1,3 +1,4 @@
+#include "ProcessTestSupport.h"
 #include "SolveRetry.h"
 #include "UiTestSupport.h"
 #include "WinApi.h"
@@ -23,10 +24,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace UiTest;
 using DialogTest::ModalScript;
+using ProcessTest::eventually;
+using ProcessTest::liveProcessesInGroup;
 
 namespace {
 
@@ -316,9 +321,30 @@ Ready readyIf(bool done)
     return done ? Ready::yes : Ready::no;
 }
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// What the maze's reader says of an answer it rejects.
+QString readerReason(const QString& answerFixture)
+{
+    objMaze scratch;
+    if (scratch.readParsed(fixture(answerFixture).toStdString(), false))
+        return QString();
+    return QString::fromStdString(scratch.lastFailure());
+}
+
+enum class Ends { atOnce, atTheBound };
+
+// What one try of a retried step came to.
+using Try = SolveRetry::Outcome;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Ends)
+Q_DECLARE_METATYPE(SolveRetry::Outcome)
 
 class tst_Solve : public QObject {
     Q_OBJECT
@@ -338,11 +364,10 @@ private slots:
     void solvesInAFolderWithBlanks();
     void removesAnOldAnswerFirst_data();
     void removesAnOldAnswerFirst();
-    void aRejectedAnswerShowsNoSolution_data();
-    void aRejectedAnswerShowsNoSolution();
+    void solvesFromAnEntryOnAWall();
 
-    void givesUpOnAFailingStep_data();
-    void givesUpOnAFailingStep();
+    void givesUpWhenItCannotSucceed_data();
+    void givesUpWhenItCannotSucceed();
 };
 
 // ------------------------------------------------------------- the retry rule
@@ -351,26 +376,33 @@ void tst_Solve::retryRule_data()
 {
     QTest::addColumn<int>("boundMs");
     QTest::addColumn<int>("attemptMs");
-    QTest::addColumn<int>("succeedsAtTry"); // 0: never
-    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<int>("endsAtTry"); // 0: never
+    QTest::addColumn<Try>("endsWith");
+    QTest::addColumn<Try>("result");
     QTest::addColumn<QList<int>>("pauses");
 
-    QTest::newRow("first try") << 1000 << 0 << 1 << true << QList<int>{};
-    QTest::newRow("third try") << 1000 << 0 << 3 << true << QList<int>{200, 200};
-    QTest::newRow("try on the bound") << 1000 << 0 << 6 << true << QList<int>{200, 200, 200, 200, 200};
-    QTest::newRow("never") << 1000 << 0 << 0 << false << QList<int>{200, 200, 200, 200, 200};
-    QTest::newRow("last pause cut to the bound") << 500 << 0 << 0 << false << QList<int>{200, 200, 100};
-    QTest::newRow("slow tries use up the bound") << 1000 << 150 << 0 << false << QList<int>{200, 200, 150};
-    QTest::newRow("no time at all") << 0 << 0 << 0 << false << QList<int>{};
-    QTest::newRow("no time, first try works") << 0 << 0 << 1 << true << QList<int>{};
+    const Try succeeded = Try::succeeded;
+    const Try failed = Try::failed;
+    const Try hopeless = Try::hopeless;
+    QTest::newRow("first try") << 1000 << 0 << 1 << succeeded << succeeded << QList<int>{};
+    QTest::newRow("third try") << 1000 << 0 << 3 << succeeded << succeeded << QList<int>{200, 200};
+    QTest::newRow("try on the bound") << 1000 << 0 << 6 << succeeded << succeeded << QList<int>{200, 200, 200, 200, 200};
+    QTest::newRow("never") << 1000 << 0 << 0 << succeeded << failed << QList<int>{200, 200, 200, 200, 200};
+    QTest::newRow("last pause cut to the bound") << 500 << 0 << 0 << succeeded << failed << QList<int>{200, 200, 100};
+    QTest::newRow("slow tries use up the bound") << 1000 << 150 << 0 << succeeded << failed << QList<int>{200, 200, 150};
+    QTest::newRow("no time at all") << 0 << 0 << 0 << succeeded << failed << QList<int>{};
+    QTest::newRow("no time, first try works") << 0 << 0 << 1 << succeeded << succeeded << QList<int>{};
+    QTest::newRow("hopeless at once") << 1000 << 0 << 1 << hopeless << hopeless << QList<int>{};
+    QTest::newRow("hopeless at the third try") << 1000 << 0 << 3 << hopeless << hopeless << QList<int>{200, 200};
 }
 
 void tst_Solve::retryRule()
 {
     QFETCH(int, boundMs);
     QFETCH(int, attemptMs);
-    QFETCH(int, succeedsAtTry);
-    QFETCH(bool, succeeded);
+    QFETCH(int, endsAtTry);
+    QFETCH(Try, endsWith);
+    QFETCH(Try, result);
     QFETCH(QList<int>, pauses);
 
     std::int64_t now = 5000;
@@ -381,13 +413,13 @@ void tst_Solve::retryRule()
                          now += ms;
                      });
     int tries = 0;
-    const bool result = retry.until([&] {
+    const Try outcome = retry.until([&] {
         ++tries;
         now += attemptMs;
-        return tries == succeedsAtTry;
+        return tries == endsAtTry ? endsWith : Try::failed;
     });
 
-    QCOMPARE(result, succeeded);
+    QCOMPARE(outcome, result);
     QCOMPARE(paused, pauses);
     QCOMPARE(tries, pauses.size() + 1);
 }
@@ -403,12 +435,13 @@ void tst_Solve::retryBoundCoversTheWholeSolve()
                          now += ms;
                      });
     int firstTries = 0;
-    QVERIFY(retry.until([&] { return ++firstTries == 4; }));
+    QCOMPARE(retry.until([&] { return ++firstTries == 4 ? Try::succeeded : Try::failed; }), Try::succeeded);
     int secondTries = 0;
-    QVERIFY(!retry.until([&] {
+    QCOMPARE(retry.until([&] {
         ++secondTries;
-        return false;
-    }));
+        return Try::failed;
+    }),
+             Try::failed);
     QCOMPARE(firstTries, 4);
     QCOMPARE(secondTries, 3);
     QCOMPARE(now, std::int64_t{1000});
@@ -629,74 +662,97 @@ void tst_Solve::removesAnOldAnswerFirst()
         QCOMPARE(folder.read(name), contentOf(fixture("solved-3x4.out")));
 }
 
-void tst_Solve::aRejectedAnswerShowsNoSolution_data()
+// The solver opens a way out of an entry that a maze file put on a wall;
+// the view still shows the entry there.
+void tst_Solve::solvesFromAnEntryOnAWall()
 {
-    QTest::addColumn<bool>("solvedBefore");
-    QTest::newRow("fresh maze") << false;
-    // The read stops before it reaches the flag, which still holds the earlier
-    // answer's: it must not be reported for this one.
-    QTest::newRow("after a solved maze") << true;
-}
-
-void tst_Solve::aRejectedAnswerShowsNoSolution()
-{
-    QFETCH(bool, solvedBefore);
     SolveFolder folder;
-    QVERIFY(folder.installAnsweringScript("garbage.out"));
+    QVERIFY(folder.installRealSolver());
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
-    if (solvedBefore)
-        QVERIFY(w.maze->readParsed(fixture("solved-3x4.out").toStdString(), false));
-    else
-        drawMaze(*w.maze, {"E..", ".#.", "..X"});
-    const QStringList before = layoutOf(*w.maze);
+    QVERIFY(w.maze->readParsed(fixture("entry-on-wall.mpf").toStdString(), false));
+    const QStringList layout = layoutOf(*w.maze);
+    QCOMPARE(w.maze->getPoint(w.maze->entryPoint()->X(), w.maze->entryPoint()->Y()), cellWall);
 
     const Outcome outcome = solve(w);
 
-    checkStatus(outcome, w, hasNoSolution);
-    QCOMPARE(folder.starts(), 1);
-    QCOMPARE(layoutOf(*w.maze), before);
-    QCOMPARE(viewOf(w, w.maze->Rows(), w.maze->Columns()), before);
+    checkStatus(outcome, w, hasSolution);
+    QVERIFY2(outcome.elapsedMs < 2000, qPrintable(QString::number(outcome.elapsedMs)));
+    QCOMPARE(layoutOf(*w.maze), layout);
+    const QList<QPoint> path = pathOf(*w.maze);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(path.first(), QPoint(w.maze->entryPoint()->X(), w.maze->entryPoint()->Y()));
+    QCOMPARE(path.last(), QPoint(w.maze->exitPoint()->X(), w.maze->exitPoint()->Y()));
+    for (int i = 1; i < path.size(); ++i) {
+        QCOMPARE((path[i] - path[i - 1]).manhattanLength(), 1);
+        QCOMPARE(w.maze->getPoint(static_cast<std::uint8_t>(path[i].x()), static_cast<std::uint8_t>(path[i].y())),
+                 cellBlank);
+    }
+    QCOMPARE(viewOf(w, 3, 4), (QStringList{"E.#.", "#.#.", "...X"}));
 }
 
 // ------------------------------------------------------------- giving up
 
-void tst_Solve::givesUpOnAFailingStep_data()
+void tst_Solve::givesUpWhenItCannotSucceed_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<int>("boundMs");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("details"); // shown under the message
+    QTest::addColumn<Ends>("ends");
     QTest::addColumn<bool>("started");
 
-    QTest::newRow("maze.exe missing") << Setup([](SolveFolder&) { return Ready::yes; }) << 1000
-                                      << "The solver maze.exe could not be started." << false;
+    const QString notStarted = QStringLiteral("The solver maze.exe could not be started.");
+    const QString endedWithoutAnswer = QStringLiteral("The solver maze.exe ended without an answer.");
+    const QString unreadable = QStringLiteral("The solver's answer maze.out could not be read.");
+
+    QTest::newRow("solver fails at once with a message")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("echo 'reading maze.in' >&2\n"
+                                              "echo 'maze.exe: the maze is too big for me' >&2\nexit 2"));
+           })
+        << 10000 << endedWithoutAnswer << "reading maze.in\nmaze.exe: the maze is too big for me" << Ends::atOnce << true;
+    QTest::newRow("maze.exe missing") << Setup([](SolveFolder&) { return Ready::yes; }) << 10000 << notStarted
+                                      << systemReason(ENOENT) << Ends::atOnce << false;
     QTest::newRow("maze.exe not executable")
-        << Setup([](SolveFolder& f) { return readyIf(f.installScript("true", false)); }) << 1000
-        << "The solver maze.exe could not be started." << false;
-    QTest::newRow("solver never answers")
-        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec sleep 60")); }) << 1000
-        << "The solver did not answer within 1 second." << true;
-    QTest::newRow("solver ends without an answer")
-        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exit 3")); }) << 1500
-        << "The solver did not answer within 1.5 seconds." << true;
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("true", false)); }) << 10000 << notStarted
+        << systemReason(EACCES) << Ends::atOnce << false;
+    // The worker ignores the polite signal: only the kill after it ends it.
+    QTest::newRow("solver hangs with a worker")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("echo 'still searching' >&2\n"
+                                              "(trap '' TERM; exec sleep 60) &\nexec sleep 60"));
+           })
+        << 1000 << "The solver did not answer within 1 second." << "still searching" << Ends::atTheBound << true;
+    QTest::newRow("maze.out a named pipe")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("mkfifo maze.out")); }) << 10000 << endedWithoutAnswer
+        << "" << Ends::atOnce << true;
+    QTest::newRow("answer rejected after its size facts")
+        << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("rejected-after-size.out")); })
+        << 10000 << unreadable << readerReason("rejected-after-size.out") << Ends::atOnce << true;
+    QTest::newRow("answer without size facts")
+        << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
+        << unreadable << readerReason("garbage.out") << Ends::atOnce << true;
     // Root may write anywhere; a folder in the file's place stops even root.
     QTest::newRow("maze.in cannot be written")
         << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && QDir().mkpath(f.file("maze.in"))); })
-        << 1000 << "The solver input maze.in could not be written." << false;
+        << 1000 << "The solver input maze.in could not be written." << "" << Ends::atTheBound << false;
     QTest::newRow("old maze.out cannot be deleted")
         << Setup([](SolveFolder& f) {
                if (!f.installRealSolver() || !f.copyIn(fixture("solved-3x4.out"), "maze.out"))
                    return Ready::no;
                return f.makeImmutable("maze.out") ? Ready::yes : Ready::unsupported;
            })
-        << 1000 << "The old solver answer maze.out could not be deleted." << false;
+        << 1500 << "The old solver answer maze.out could not be deleted." << "" << Ends::atTheBound << false;
 }
 
-void tst_Solve::givesUpOnAFailingStep()
+void tst_Solve::givesUpWhenItCannotSucceed()
 {
     QFETCH(Setup, setup);
     QFETCH(int, boundMs);
     QFETCH(QString, message);
+    QFETCH(QString, details);
+    QFETCH(Ends, ends);
     QFETCH(bool, started);
 
     SolveFolder folder;
@@ -713,20 +769,25 @@ void tst_Solve::givesUpOnAFailingStep()
 
     const Outcome outcome = solve(w);
 
-    checkCriticalMessage(outcome, "Can not solve", message);
-    QVERIFY2(outcome.elapsedMs >= boundMs, qPrintable(QString::number(outcome.elapsedMs)));
-    QVERIFY2(outcome.elapsedMs < boundMs + 2000, qPrintable(QString::number(outcome.elapsedMs)));
+    checkCriticalMessage(outcome, "Can not solve", details.isEmpty() ? message : message + "\n\n" + details);
+    const QString elapsed = QString::number(outcome.elapsedMs);
+    if (ends == Ends::atOnce) {
+        QVERIFY2(outcome.elapsedMs < 2000, qPrintable(elapsed));
+    } else {
+        QVERIFY2(outcome.elapsedMs >= boundMs, qPrintable(elapsed));
+        QVERIFY2(outcome.elapsedMs < boundMs + 2500, qPrintable(elapsed));
+    }
     QVERIFY(stateOf(*w.maze) == before);
     QCOMPARE(viewOf(w, 3, 4), before.layout);
 
-    const std::int64_t pid = frmMainTestAccess::solverPid(w);
+    const std::int64_t group = frmMainTestAccess::solverPid(w);
     if (started) {
         QCOMPARE(folder.starts(), 1);
-        QVERIFY(pid != 0);
-        QVERIFY(!WinApi::isProcessRunning(pid));
+        QVERIFY(group != 0);
+        QVERIFY(eventually([group] { return liveProcessesInGroup(group) == 0; }, 1000));
     } else {
         QCOMPARE(folder.starts(), 0);
-        QCOMPARE(pid, std::int64_t{0});
+        QCOMPARE(group, std::int64_t{0});
     }
 }
 

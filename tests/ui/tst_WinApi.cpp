@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -25,26 +26,6 @@ bool writeFile(const QString& path, const QByteArray& content = "x")
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-bool writeScript(const QString& path, const QByteArray& body)
-{
-    return writeFile(path, "#!/bin/sh\n" + body + "\n")
-        && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-// Waits up to a few seconds for a condition that another process brings about.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 // Another open file that holds an exclusive lock, as a writer would.
@@ -77,11 +58,8 @@ private slots:
     void findsOnlyOrdinaryFiles();
     void deletesFilesOnly();
     void probeTellsWhetherTheFileIsFree();
-    void startsAProgramByItsWholePath();
-    void startFailsForWhatCannotRun_data();
-    void startFailsForWhatCannotRun();
-    void stopsARunningProgram();
-    void stopLeavesWhatDoesNotRunAlone();
+    void probeTakesOnlyOrdinaryFiles_data();
+    void probeTakesOnlyOrdinaryFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -164,77 +142,39 @@ void tst_WinApi::probeTellsWhetherTheFileIsFree()
     }
     QVERIFY(WinApi::probeExclusive(answer));
 
-    QVERIFY(QDir(folder_->path()).mkpath("folder"));
-    QVERIFY(!WinApi::probeExclusive(bytes(in("folder"))));
-
     QVERIFY(writeFile(in("unreadable")));
     QVERIFY(QFile::setPermissions(in("unreadable"), QFileDevice::WriteOwner));
     if (::geteuid() != 0) // root reads it all the same
         QVERIFY(!WinApi::probeExclusive(bytes(in("unreadable"))));
 }
 
-void tst_WinApi::startsAProgramByItsWholePath()
-{
-    // The program writes a file into its working folder, which it inherits
-    // from us, and records that it ran without arguments.
-    const QString program = in("a program");
-    const QString mark = in("ran with");
-    QVERIFY(writeScript(program, "echo \"$#\" > '" + mark.toUtf8() + "'\npwd > '" + in("ran in").toUtf8() + "'"));
-
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(eventually([&] { return QFileInfo(in("ran in")).size() > 0; }));
-    QFile arguments(mark);
-    QVERIFY(arguments.open(QIODevice::ReadOnly));
-    QCOMPARE(arguments.readAll().trimmed(), QByteArray("0"));
-    QFile workingFolder(in("ran in"));
-    QVERIFY(workingFolder.open(QIODevice::ReadOnly));
-    QCOMPARE(QDir(QString::fromUtf8(workingFolder.readAll().trimmed())).canonicalPath(),
-             QDir::current().canonicalPath());
-    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
-}
-
-void tst_WinApi::startFailsForWhatCannotRun_data()
+void tst_WinApi::probeTakesOnlyOrdinaryFiles_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing program") << "maze.exe";
-    QTest::newRow("not executable") << "plain file";
-    QTest::newRow("folder") << "folder";
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("ordinary file") << "file" << true;
+    QTest::newRow("link to an ordinary file") << "link to file" << true;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("folder") << "folder" << false;
+    // Opening a pipe that nobody writes waits for a writer that never comes.
+    QTest::newRow("named pipe") << "pipe" << false;
+    QTest::newRow("device") << "link to device" << false;
 }
 
-void tst_WinApi::startFailsForWhatCannotRun()
+void tst_WinApi::probeTakesOnlyOrdinaryFiles()
 {
     QFETCH(QString, name);
-    QVERIFY(writeFile(in("plain file"), "#!/bin/sh\nexit 0\n"));
+    QFETCH(bool, ready);
+    QVERIFY(writeFile(in("file")));
+    QVERIFY(QFile::link(in("file"), in("link to file")));
     QVERIFY(QDir(folder_->path()).mkpath("folder"));
-    QCOMPARE(WinApi::startProgram(bytes(in(name))), std::int64_t(0));
-}
+    QCOMPARE(::mkfifo(bytes(in("pipe")).c_str(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), in("link to device")));
 
-void tst_WinApi::stopsARunningProgram()
-{
-    const QString program = in("slow solver");
-    QVERIFY(writeScript(program, "exec sleep 30"));
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(WinApi::isProcessRunning(pid));
-
-    QVERIFY(WinApi::stopProcess(pid));
-    QVERIFY(!WinApi::isProcessRunning(pid));
-    QVERIFY(!WinApi::stopProcess(pid));
-}
-
-void tst_WinApi::stopLeavesWhatDoesNotRunAlone()
-{
-    const QString program = in("quick solver");
-    QVERIFY(writeScript(program, "exit 0"));
-    const std::int64_t pid = WinApi::startProgram(bytes(program));
-    QVERIFY(pid > 0);
-    QVERIFY(eventually([&] { return !WinApi::isProcessRunning(pid); }));
-    QVERIFY(!WinApi::stopProcess(pid));
-
-    QVERIFY(!WinApi::isProcessRunning(0));
-    QVERIFY(!WinApi::stopProcess(0));
-    QVERIFY(!WinApi::stopProcess(-1));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(WinApi::probeExclusive(bytes(in(name))), ready);
+    QVERIFY(clock.elapsed() < 1000);
 }
 
 QTEST_GUILESS_MAIN(tst_WinApi)

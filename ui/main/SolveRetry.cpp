@@ -11,14 +11,15 @@ SolveRetry::SolveRetry(std::int32_t boundMs, std::int32_t intervalMs, Clock now,
 {
 }
 
-bool SolveRetry::until(const std::function<bool()>& attempt)
+SolveRetry::Outcome SolveRetry::until(const std::function<Outcome()>& attempt)
 {
     for (;;) {
-        if (attempt())
-            return true;
+        const Outcome outcome = attempt();
+        if (outcome != Outcome::failed)
+            return outcome;
         const std::int64_t left = deadline_ - now_();
         if (left <= 0)
-            return false;
+            return Outcome::failed;
         pause_(static_cast<std::int32_t>(std::min<std::int64_t>(intervalMs_, left)));
     }
 }

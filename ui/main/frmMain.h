@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ChildProcess.h"
 #include "MeshGeometry.h"
+#include "SolveRetry.h"
 #include "frmNew.h"
 #include "objMaze.h"
 
@@ -123,17 +125,22 @@ private:
 
     // --- Solve (frmMain_solve.cpp) ---
     void mnuRunSolve_Click();
-    bool writeSolverInput();
-    bool removeOldAnswer();
-    bool startSolver();
-    bool answerReady();
-    void reportSolution(bool answerRead);
-    void abandonSolve(const QString& failure);
-    QString solverTimeoutText() const;
+    SolveRetry::Outcome writeSolverInput();
+    SolveRetry::Outcome removeOldAnswer();
+    SolveRetry::Outcome startSolver();
+    SolveRetry::Outcome answerReady();
+    void readAnswer();
+    void reportSolution();
+    void showSolveFailure(const QString& text);
+    // What the user is told when a step gives up.
+    QString solverInputFailure(SolveRetry::Outcome outcome) const;
+    QString oldAnswerFailure(SolveRetry::Outcome outcome) const;
+    QString solverStartFailure(SolveRetry::Outcome outcome) const;
+    QString answerFailure(SolveRetry::Outcome outcome) const;
     // How long one solve keeps retrying a failing step before it gives up.
     std::int32_t solveBoundMs = 30000;
-    // The solver that the last solve started; 0 when it started none.
-    std::int64_t solverPid = 0;
+    // The solver that the last solve started.
+    ChildProcess solver;
 
     // --- animation, Show Path and Refresh (frmMain_animate.cpp) ---
     void mnuRunAnimateElements_Click(std::int16_t Index);

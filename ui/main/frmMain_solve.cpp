@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "MazeSnapshot.h"
 #include "SolveRetry.h"
 #include "WinApi.h"
 #include "applicationFolder.h"
@@ -22,17 +23,36 @@ const std::string solverProgramName = "maze.exe";
 // solver's answer is looked for.
 constexpr std::int32_t retryIntervalMs = 200;
 
+// How much of what the solver said on standard error a failure message shows.
+constexpr int solverMessageLines = 10;
+
+using Outcome = SolveRetry::Outcome;
+
 std::int64_t steadyMilliseconds()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// One step of the solve that may fail and is then tried again; the text is
-// what the user is told when it never succeeds.
+Outcome outcomeOf(bool succeeded)
+{
+    return succeeded ? Outcome::succeeded : Outcome::failed;
+}
+
+// The sentence that names the failed step, with what more is known below it.
+QString failureText(const QString& sentence, const std::string& details)
+{
+    if (details.empty())
+        return sentence;
+    return sentence + QStringLiteral("\n\n") + QString::fromLocal8Bit(details);
+}
+
+// One step of the solve that may fail and is then tried again, and what the
+// user is told when it never succeeds: after the bound, or at once when it
+// turned out that it cannot.
 struct SolveStep {
-    bool (frmMain::*attempt)();
-    QString failure;
+    Outcome (frmMain::*attempt)();
+    QString (frmMain::*failure)(Outcome outcome) const;
 };
 
 } // namespace
@@ -44,85 +64,126 @@ void frmMain::mnuRunSolve_Click()
                               QStringLiteral("Entry or Exit point is not set"));
         return;
     }
-    solverPid = 0;
 
     const SolveStep steps[] = {
-        {&frmMain::writeSolverInput, QStringLiteral("The solver input maze.in could not be written.")},
-        {&frmMain::removeOldAnswer, QStringLiteral("The old solver answer maze.out could not be deleted.")},
-        {&frmMain::startSolver, QStringLiteral("The solver maze.exe could not be started.")},
-        {&frmMain::answerReady, solverTimeoutText()},
+        {&frmMain::writeSolverInput, &frmMain::solverInputFailure},
+        {&frmMain::removeOldAnswer, &frmMain::oldAnswerFailure},
+        {&frmMain::startSolver, &frmMain::solverStartFailure},
+        {&frmMain::answerReady, &frmMain::answerFailure},
     };
     // The waits block this thread on purpose: the window takes no input and
     // does not repaint until the answer is in or the solve gives up.
     SolveRetry retry(solveBoundMs, retryIntervalMs, steadyMilliseconds, WinApi::Sleep);
     for (const SolveStep& step : steps) {
-        if (!retry.until([this, &step] { return (this->*step.attempt)(); })) {
-            abandonSolve(step.failure);
+        const Outcome outcome = retry.until([this, &step] { return (this->*step.attempt)(); });
+        if (outcome != Outcome::succeeded) {
+            // Stopped before its words are read, so that they are all there.
+            solver.stop();
+            showSolveFailure((this->*step.failure)(outcome));
             return;
         }
     }
+    // The solver may stay after it has answered; it is left to run.
+    solver.release();
+    readAnswer();
+}
 
-    // A rejected answer does not end the solve: the maze stays as the read
-    // left it, and the user still gets the report and the redraw. Neither of
-    // those can fail, so they stand outside the retried steps.
-    const bool answerRead = maze->readParsed(inApplicationFolder(solverAnswerName), false);
-    reportSolution(answerRead);
+// An answer that the reader rejects has already changed the maze: the read
+// resized the grid and emptied the lists before it stopped. The maze the
+// user drew is put back instead of being lost, and nothing is redrawn, since
+// nothing has changed.
+void frmMain::readAnswer()
+{
+    const MazeSnapshot before(*maze);
+    if (!maze->readParsed(inApplicationFolder(solverAnswerName), false)) {
+        before.restore();
+        showSolveFailure(
+            failureText(QStringLiteral("The solver's answer maze.out could not be read."), maze->lastFailure()));
+        return;
+    }
+    // Neither the report nor the redraw can fail, so they stand outside the
+    // retried steps.
+    reportSolution();
     Draw_Maze();
 }
 
-bool frmMain::writeSolverInput()
+Outcome frmMain::writeSolverInput()
 {
-    return maze->writeParsed(inApplicationFolder(solverInputName), false);
+    return outcomeOf(maze->writeParsed(inApplicationFolder(solverInputName), false));
 }
 
 // Without this an old answer would pass the probe before the new solver has
 // written its own, and would be read in its place.
-bool frmMain::removeOldAnswer()
+Outcome frmMain::removeOldAnswer()
 {
     const std::string found = WinApi::findOrdinaryFile(applicationFolder(), solverAnswerName);
     if (QString::fromStdString(found).toLower() != QString::fromStdString(solverAnswerName))
-        return true;
-    return WinApi::deleteFile(inApplicationFolder(solverAnswerName));
+        return Outcome::succeeded;
+    return outcomeOf(WinApi::deleteFile(inApplicationFolder(solverAnswerName)));
 }
 
 // Always the fixed program in the application's folder, with no arguments and
-// no shell between: nothing in the maze can change what runs.
-bool frmMain::startSolver()
+// no shell between: nothing in the maze can change what runs. A program that
+// is missing or cannot be run will not be there in a few seconds either.
+Outcome frmMain::startSolver()
 {
-    solverPid = WinApi::startProgram(inApplicationFolder(solverProgramName));
-    return solverPid != 0;
+    if (solver.start(inApplicationFolder(solverProgramName)))
+        return Outcome::succeeded;
+    return solver.cannotRun() ? Outcome::hopeless : Outcome::failed;
 }
 
 // The solver keeps its answer locked until the answer is complete, so the
-// first exclusive open that succeeds means the whole answer is there.
-bool frmMain::answerReady()
+// first exclusive open that succeeds means the whole answer is there. Once
+// the solver has ended, no answer can come any more: the end is looked at
+// before the probe, so that an answer written just before it is still found.
+Outcome frmMain::answerReady()
 {
-    return WinApi::probeExclusive(inApplicationFolder(solverAnswerName));
+    const bool solverEnded = solver.hasEnded();
+    if (WinApi::probeExclusive(inApplicationFolder(solverAnswerName)))
+        return Outcome::succeeded;
+    return solverEnded ? Outcome::hopeless : Outcome::failed;
 }
 
-// An answer that the reader rejected is reported as no solution: its flag may
-// still be the one of an earlier answer, since a read that stops before the
-// size facts leaves the flag alone.
-void frmMain::reportSolution(bool answerRead)
+void frmMain::reportSolution()
 {
     frmStatus status(this);
     status.bClose = true;
-    status.SetLabel(answerRead && maze->hasSolution());
+    status.SetLabel(maze->hasSolution());
     status.exec();
 }
 
-// The maze has not been touched yet: every step that can fail comes before
-// the answer is read.
-void frmMain::abandonSolve(const QString& failure)
+// The solver's own words may hold anything, markup included: they are shown
+// as plain text.
+void frmMain::showSolveFailure(const QString& text)
 {
-    if (WinApi::isProcessRunning(solverPid))
-        WinApi::stopProcess(solverPid);
-    QMessageBox::critical(this, QStringLiteral("Can not solve"), failure);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Can not solve"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
-QString frmMain::solverTimeoutText() const
+QString frmMain::solverInputFailure(Outcome) const
 {
+    return QStringLiteral("The solver input maze.in could not be written.");
+}
+
+QString frmMain::oldAnswerFailure(Outcome) const
+{
+    return QStringLiteral("The old solver answer maze.out could not be deleted.");
+}
+
+QString frmMain::solverStartFailure(Outcome) const
+{
+    return failureText(QStringLiteral("The solver maze.exe could not be started."), solver.startFailure());
+}
+
+QString frmMain::answerFailure(Outcome outcome) const
+{
+    const std::string said = solver.lastErrorLines(solverMessageLines);
+    if (outcome == Outcome::hopeless)
+        return failureText(QStringLiteral("The solver maze.exe ended without an answer."), said);
     const double seconds = solveBoundMs / 1000.0;
-    return QStringLiteral("The solver did not answer within %1 %2.")
-        .arg(QString::number(seconds), seconds == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    const QString timeout = QStringLiteral("The solver did not answer within %1 %2.")
+                                .arg(QString::number(seconds),
+                                     seconds == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    return failureText(timeout, said);
 }
