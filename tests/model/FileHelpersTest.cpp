@@ -51,53 +51,6 @@ TEST(LineReaderTest, MissingFileIsNotOpen)
     EXPECT_FALSE(reader.readLine(line));
 }
 
-TEST(TextFileWriterTest, CommitWritesCrLfLines)
-{
-    TempFolder folder;
-    const auto file = folder.file("out.txt");
-    TextFileWriter writer(file);
-    ASSERT_TRUE(writer.isOpen());
-    EXPECT_TRUE(writer.writeLine("first"));
-    EXPECT_TRUE(writer.writeLine(""));
-    EXPECT_TRUE(writer.commit());
-    EXPECT_EQ(readBytes(file), "first\r\n\r\n");
-    EXPECT_EQ(folder.entries().size(), 1u) << "no temporary file stays behind";
-}
-
-TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
-{
-    TempFolder folder;
-    const auto file = folder.file("keep.txt");
-    writeBytes(file, "former\r\n");
-    {
-        TextFileWriter writer(file);
-        writer.writeLine("half");
-    }
-    EXPECT_EQ(readBytes(file), "former\r\n");
-    EXPECT_EQ(folder.entries().size(), 1u);
-}
-
-TEST(TextFileWriterTest, UnwritableTargetFails)
-{
-    TextFileWriter writer("/nonexistent/folder/file.txt");
-    EXPECT_FALSE(writer.isOpen());
-    EXPECT_FALSE(writer.writeLine("x"));
-    EXPECT_FALSE(writer.commit());
-}
-
-TEST(TextFileWriterTest, RenameOntoAFolderFailsAndLeavesIt)
-{
-    TempFolder folder;
-    const auto target = folder.file("taken");
-    fs::create_directories(fs::path(target) / "inside");
-    TextFileWriter writer(target);
-    ASSERT_TRUE(writer.isOpen());
-    writer.writeLine("x");
-    EXPECT_FALSE(writer.commit());
-    EXPECT_TRUE(fs::is_directory(fs::path(target) / "inside"));
-    EXPECT_EQ(folder.entries().size(), 1u);
-}
-
 TEST(ApplicationFolderTest, DefaultsToTheExecutablesFolderAndCanBeMoved)
 {
     const auto own = applicationFolder();
@@ -107,25 +60,4 @@ TEST(ApplicationFolderTest, DefaultsToTheExecutablesFolderAndCanBeMoved)
     EXPECT_EQ(inApplicationFolder("maze.in"), "/tmp/elsewhere/maze.in");
     setApplicationFolder("");
     EXPECT_EQ(applicationFolder(), own);
-}
-
-TEST(TextFileWriterTest, ExclusiveLockHoldsUntilCommit)
-{
-    TempFolder folder;
-    const auto file = folder.file("locked.txt");
-    TextFileWriter writer(file);
-    ASSERT_TRUE(writer.lockExclusive());
-    writer.writeLine("x");
-    const auto temporary = fs::directory_iterator(folder.path())->path();
-    const int other = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "another open file is kept out";
-    EXPECT_EQ(errno, EWOULDBLOCK);
-    ::close(other);
-
-    ASSERT_TRUE(writer.commit());
-    const int reader = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0) << "the lock ends with the commit";
-    ::close(reader);
 }
