@@ -29,6 +29,8 @@ public:
     const std::string& failure() const { return failure_; }
     // The lines read so far; the number of the last one read.
     int lineNumber() const { return lineNumber_; }
+    // "line N" for the last line read, as the failure words name it.
+    std::string lineName() const { return "line " + std::to_string(lineNumber_); }
 
 private:
     bool hasMore();

@@ -34,18 +34,6 @@ SearchRequest searchRequestFor(std::int32_t code)
     }
 }
 
-std::string readFailureReason(std::int32_t code)
-{
-    switch (code) {
-    case excNoSize:
-        return "it has no numrows or numcols fact";
-    case excNoComma:
-        return "a coordinate fact has no comma";
-    default:
-        return "a line holds a size or a position the maze cannot take";
-    }
-}
-
 MazeSearch searchGridOf(objMaze& maze)
 {
     const int columns = maze.Columns();
@@ -89,11 +77,9 @@ bool MazeSolver::readInput(objMaze& maze)
     std::error_code error;
     if (!std::filesystem::is_regular_file(input_, error))
         return fail("there is no maze.in at " + input_);
-    std::int32_t lastCode = 0;
-    maze.addExceptionHandler([&lastCode](std::int32_t& ExcNum) { lastCode = ExcNum; });
     maze.setSrchAlgorithm(noSearchWord);
     if (!maze.readParsed(input_, false))
-        return fail("maze.in cannot be read as maze facts: " + readFailureReason(lastCode));
+        return fail("maze.in cannot be read as maze facts: " + maze.lastFailure());
     return true;
 }
 

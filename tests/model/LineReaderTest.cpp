@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -17,13 +16,6 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string longestLine(LineReader::maxLineLength, 'a');
-
-// A reader that blocks ends the process instead of hanging the test run.
-class HangGuard {
-public:
-    HangGuard() { ::alarm(20); }
-    ~HangGuard() { ::alarm(0); }
-};
 
 } // namespace
 

@@ -306,6 +306,9 @@ TEST(TextFileWriterTest, PermissionsOfAnUnprivilegedUser)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only root can make a file that belongs to someone else.
+        if (c.former && !c.ownTarget && (*c.former & 0200) && ::geteuid() != 0)
+            continue;
         TempFolder base;
         const auto folder = base.file("folder");
         fs::create_directories(folder);
