@@ -12,8 +12,10 @@
 
 namespace {
 
-// Lines collect in memory and reach the file in writes of about this size.
-constexpr std::size_t flushSize = std::size_t{1} << 20;
+// Lines collect in memory and reach the file in writes of about this size:
+// large writes, from a buffer small enough to come from the heap's reused
+// memory rather than from fresh pages on every save.
+constexpr std::size_t flushSize = 64 * 1024;
 
 // As many links in a row as the system itself follows.
 constexpr int maxLinkHops = 40;
@@ -81,6 +83,7 @@ TextFileWriter::TextFileWriter(const std::string& target)
         fail(systemWords(errno));
         return;
     }
+    buffer_.reserve(flushSize + flushSize / 2);
     if (openBeside(folderOf(target_)))
         return;
     if (takesNoUnnamedFile(errno))
