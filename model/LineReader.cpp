@@ -1,31 +1,108 @@
 #include "LineReader.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Large reads: a 255 by 255 maze file is read in a few of them.
+constexpr std::size_t blockSize = 64 * 1024;
+
+} // namespace
+
+// O_NONBLOCK keeps the open of a pipe without a writer from waiting; once
+// fstat has shown an ordinary file, reads never wait anyway.
 LineReader::LineReader(const std::string& fileName)
-    : in_(fileName, std::ios::binary)
 {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        fail(std::strerror(errno));
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fail("it is not an ordinary file");
+        return;
+    }
+    fd_ = fd;
+    block_.resize(blockSize);
 }
 
-bool LineReader::atEnd()
+LineReader::~LineReader()
 {
-    return !in_.is_open() || in_.peek() == std::ifstream::traits_type::eof();
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool LineReader::readLine(std::string& line)
 {
     line.clear();
-    if (atEnd())
+    if (!hasMore())
         return false;
-    std::streambuf* buffer = in_.rdbuf();
     for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::ifstream::traits_type::eof())
-            break;
-        if (c == '\r') {
-            if (buffer->sgetc() == '\n')
-                buffer->sbumpc();
+        const char* start = block_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
+        const std::size_t take = cr ? static_cast<std::size_t>(cr - start) : available;
+        if (line.size() + take > maxLineLength)
+            return fail("line " + std::to_string(lineNumber_ + 1) + " is longer than "
+                        + std::to_string(maxLineLength) + " bytes");
+        line.append(start, take);
+        begin_ += take;
+        if (cr) {
+            ++begin_;
+            lineFeedEndsLastLine_ = true;
             break;
         }
-        line.push_back(static_cast<char>(c));
+        if (!refill()) {
+            if (failed())
+                return false;
+            break; // the last line needs no end
+        }
     }
+    ++lineNumber_;
     return true;
+}
+
+// True when a byte of a further line waits in the block.
+bool LineReader::hasMore()
+{
+    if (failed())
+        return false;
+    for (;;) {
+        if (begin_ == end_ && !refill())
+            return false;
+        if (!lineFeedEndsLastLine_)
+            return true;
+        lineFeedEndsLastLine_ = false;
+        if (block_[begin_] == '\n')
+            ++begin_;
+    }
+}
+
+// False at the end of the file and on a failure.
+bool LineReader::refill()
+{
+    if (fd_ < 0 || failed())
+        return false;
+    ssize_t n = 0;
+    do
+        n = ::read(fd_, block_.data(), block_.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return fail(std::strerror(errno));
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    return n > 0;
+}
+
+bool LineReader::fail(std::string words)
+{
+    if (failure_.empty())
+        failure_ = std::move(words);
+    return false;
 }

@@ -1,21 +1,49 @@
 #pragma once
 
-#include <fstream>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Reads a text file line by line as the maze files define lines: a carriage
 // return, or a carriage return and a line feed, ends a line; a lone line feed
 // is an ordinary character; the last line needs no end. Bytes pass unchanged.
+//
+// Only an ordinary file is read, and opening never waits (a pipe, a device or
+// a folder is refused). A line longer than any the formats can use, and a
+// read error, end the reading as a failure; failure() says why in plain
+// words.
 class LineReader {
 public:
-    explicit LineReader(const std::string& fileName);
+    static constexpr std::size_t maxLineLength = 64 * 1024;
 
-    bool isOpen() const { return in_.is_open(); }
-    bool atEnd();
-    // False at the end of the file, when no line is left.
+    explicit LineReader(const std::string& fileName);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // False at the end of the file, when no line is left, and after a failure.
     bool readLine(std::string& line);
-    void close() { in_.close(); }
+    // The file could not be opened, or its reading stopped before its end.
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+    // The lines read so far; the number of the last one read.
+    int lineNumber() const { return lineNumber_; }
+    // "line N" for the last line read, as the failure words name it.
+    std::string lineName() const { return "line " + std::to_string(lineNumber_); }
 
 private:
-    std::ifstream in_;
+    bool hasMore();
+    bool refill();
+    bool fail(std::string words);
+
+    int fd_ = -1;
+    std::vector<char> block_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    // The last line ended in a carriage return: a line feed that follows
+    // belongs to it.
+    bool lineFeedEndsLastLine_ = false;
+    int lineNumber_ = 0;
+    std::string failure_;
 };

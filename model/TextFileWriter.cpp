@@ -2,40 +2,94 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
-#include <string>
+#include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
 
-std::string temporaryNameBeside(const std::string& target)
+// Lines collect in memory and reach the file in writes of about this size:
+// large writes, from a buffer small enough to come from the heap's reused
+// memory rather than from fresh pages on every save.
+constexpr std::size_t flushSize = 64 * 1024;
+
+// As many links in a row as the system itself follows.
+constexpr int maxLinkHops = 40;
+
+std::string systemWords(int error)
 {
-    static std::atomic<unsigned> counter{0};
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return std::strerror(error);
+}
+
+// The file that a save to path replaces: each symbolic link is followed to
+// the file it names, also to one that does not exist yet.
+std::string fileBehind(const std::string& path)
+{
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        std::error_code error;
+        const auto link = std::filesystem::read_symlink(current, error);
+        if (error)
+            break;
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return current.string();
+}
+
+std::string folderOf(const std::string& file)
+{
+    const auto folder = std::filesystem::path(file).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+// How a folder refuses a file without a name when the user may not write
+// it, or when its file system has no such files.
+bool takesNoUnnamedFile(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS || error == EOPNOTSUPP || error == EISDIR
+        || error == EINVAL;
 }
 
 } // namespace
 
 TextFileWriter::TextFileWriter(const std::string& target)
-    : target_(target)
 {
-    if (target.empty())
+    if (target.empty()) {
+        fail("no file name was given");
         return;
-    temporary_ = temporaryNameBeside(target);
-    // 0666 less the umask, as a plain create would give the target.
-    const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        ::unlink(temporary_.c_str());
     }
+    target_ = fileBehind(target);
+    struct stat former {};
+    if (::stat(target_.c_str(), &former) == 0) {
+        if (!S_ISREG(former.st_mode)) {
+            fail("it is not an ordinary file");
+            return;
+        }
+        // Refused as an open for writing in place would refuse it, although
+        // the rename itself only needs the folder to be writable.
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+            fail(systemWords(errno));
+            return;
+        }
+        replacing_ = true;
+        formerMode_ = former.st_mode & 07777;
+        formerOwner_ = former.st_uid;
+        formerGroup_ = former.st_gid;
+    } else if (errno != ENOENT) {
+        fail(systemWords(errno));
+        return;
+    }
+    buffer_.reserve(flushSize + flushSize / 2);
+    if (openBeside(folderOf(target_)))
+        return;
+    if (takesNoUnnamedFile(errno))
+        openInPlace();
+    else
+        fail(systemWords(errno));
 }
 
 TextFileWriter::~TextFileWriter()
@@ -43,45 +97,137 @@ TextFileWriter::~TextFileWriter()
     discard();
 }
 
-bool TextFileWriter::writeLine(const std::string& line)
+// A file without a name (O_TMPFILE) vanishes by itself when the writer or
+// its process ends without a commit.
+bool TextFileWriter::openBeside(const std::string& folder)
 {
-    if (!file_ || failed_)
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ < 0)
         return false;
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()
-        || std::fwrite("\r\n", 1, 2, file_) != 2)
-        failed_ = true;
-    return !failed_;
+    if (replacing_)
+        keepOwnerAndMode();
+    return true;
 }
 
-bool TextFileWriter::commit()
+// The direct-write fallback: the folder takes no temporary file (the user
+// may not write it, or its file system has no files without a name), yet the
+// target itself may be writable, and then writing it in place is the only
+// save there is. Everything is held in memory until the commit, so a writer
+// that does not commit leaves the target untouched; a failure during the
+// commit's writes, though, can leave it cut short. A target that did not
+// exist before is removed again unless the commit succeeds.
+void TextFileWriter::openInPlace()
 {
-    if (!file_ || failed_) {
-        discard();
-        return false;
+    const int flags = O_WRONLY | O_CLOEXEC | (replacing_ ? 0 : O_CREAT | O_EXCL);
+    fd_ = ::open(target_.c_str(), flags, 0666);
+    if (fd_ < 0) {
+        fail(systemWords(errno));
+        return;
     }
-    const bool written = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-    // Renamed while still open, so that a lock taken on it is still held
-    // when the file appears under the target's name.
-    const bool renamed = written && std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!renamed) {
-        ::unlink(temporary_.c_str());
-        return false;
-    }
-    return closed;
+    inPlace_ = true;
+    createdTarget_ = !replacing_;
+}
+
+void TextFileWriter::keepOwnerAndMode()
+{
+    // Only root may give the file away; another user keeps at least its
+    // group when a member of it, and otherwise the file stays the user's own.
+    static_cast<void>(::fchown(fd_, formerOwner_, formerGroup_) == 0
+                      || ::fchown(fd_, static_cast<uid_t>(-1), formerGroup_) == 0);
+    // After the owner: a change of owner clears the set-ID bits.
+    if (::fchmod(fd_, formerMode_) != 0)
+        fail(systemWords(errno));
 }
 
 bool TextFileWriter::lockExclusive()
 {
-    return file_ && ::flock(::fileno(file_), LOCK_EX | LOCK_NB) == 0;
+    return isOpen() && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool TextFileWriter::writeLine(std::string_view line)
+{
+    if (!isOpen() || !failure_.empty())
+        return false;
+    buffer_.append(line).append("\r\n");
+    return inPlace_ || buffer_.size() < flushSize || flush();
+}
+
+bool TextFileWriter::flush()
+{
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(systemWords(errno));
+        done += static_cast<std::size_t>(n);
+    }
+    written_ += static_cast<off_t>(done);
+    buffer_.clear();
+    return true;
+}
+
+bool TextFileWriter::commit()
+{
+    const bool committed = isOpen() && failure_.empty() && (inPlace_ ? commitInPlace() : publish());
+    discard();
+    return committed;
+}
+
+// The whole file reaches the disk, gets a short fresh name in the target's
+// folder (a name made by adding to the target's could pass the limit of a
+// name's length) and then replaces the target in one step.
+bool TextFileWriter::publish()
+{
+    if (!flush())
+        return false;
+    if (::fsync(fd_) != 0)
+        return fail(systemWords(errno));
+    static std::atomic<unsigned> counter{0};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    std::string name;
+    for (;;) {
+        name = folderOf(target_) + "/.maze" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            break;
+        if (errno != EEXIST)
+            return fail(systemWords(errno));
+    }
+    if (::rename(name.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        return fail(systemWords(error));
+    }
+    return true;
+}
+
+bool TextFileWriter::commitInPlace()
+{
+    if (!flush())
+        return false;
+    if (::ftruncate(fd_, written_) != 0 || ::fsync(fd_) != 0)
+        return fail(systemWords(errno));
+    createdTarget_ = false;
+    return true;
+}
+
+bool TextFileWriter::fail(std::string words)
+{
+    if (failure_.empty())
+        failure_ = std::move(words);
+    return false;
 }
 
 void TextFileWriter::discard()
 {
-    if (!file_)
+    if (fd_ < 0)
         return;
-    std::fclose(file_);
-    file_ = nullptr;
-    ::unlink(temporary_.c_str());
+    // After a commit the file is complete on disk under its name: the close
+    // can no longer undo the save, so its result does not count.
+    ::close(fd_);
+    fd_ = -1;
+    if (createdTarget_)
+        ::unlink(target_.c_str());
+    createdTarget_ = false;
 }

@@ -1,13 +1,21 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
-// Writes a text file whose lines end in CR LF without ever leaving a half
-// written file behind: the lines go to a temporary file in the target's
-// folder, which commit() renames over the target once all of it is on disk.
-// A writer destroyed without a successful commit removes its temporary file
-// and leaves the target as it was.
+// Writes a text file whose lines end in CR LF so that the target is either
+// left as it was or replaced whole: the lines go to a file without a name in
+// the target's folder, which commit() gives a short name and renames over
+// the target once all of it is on disk. A writer destroyed without a
+// successful commit leaves nothing behind, and neither does a process killed
+// before the commit.
+//
+// The target is replaced as a save in place would change it: a symbolic link
+// is followed and the file it names is replaced (the link stays), the
+// replaced file's mode (and owner, where the system allows) carries over,
+// and a file that the user may not write, or that is not an ordinary file,
+// is refused.
 class TextFileWriter {
 public:
     explicit TextFileWriter(const std::string& target);
@@ -15,20 +23,40 @@ public:
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-    bool isOpen() const { return file_ != nullptr; }
-    // Takes an exclusive flock on the temporary file without waiting. The
+    bool isOpen() const { return fd_ >= 0; }
+    // Takes an exclusive flock on the file being written without waiting. The
     // lock moves with the file to the target's name and holds until commit()
     // has renamed and closed it, so a reader that locks the target waits for
     // the writer to let go of it.
     bool lockExclusive();
-    bool writeLine(const std::string& line);
+    bool writeLine(std::string_view line);
     bool commit();
 
+    // Plain words saying why the file could not be written; empty while all
+    // goes well.
+    const std::string& failure() const { return failure_; }
+
 private:
+    bool openBeside(const std::string& folder);
+    void openInPlace();
+    void keepOwnerAndMode();
+    bool flush();
+    bool publish();
+    bool commitInPlace();
+    bool fail(std::string words);
     void discard();
 
-    std::string target_;
-    std::string temporary_;
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
+    std::string target_; // the file itself, links followed
+    int fd_ = -1;
+    // The folder takes no file without a name, so the target is written in place.
+    bool inPlace_ = false;
+    // The writer made the target itself and removes it unless it commits.
+    bool createdTarget_ = false;
+    bool replacing_ = false;
+    mode_t formerMode_ = 0;
+    uid_t formerOwner_ = 0;
+    gid_t formerGroup_ = 0;
+    std::string buffer_;
+    off_t written_ = 0;
+    std::string failure_;
 };

@@ -9,26 +9,6 @@ std::shared_ptr<Point> listPoint(const std::vector<std::shared_ptr<Point>>& list
     return list[static_cast<std::size_t>(Order)];
 }
 
-// What each code of the Exception notification means, in the words that a
-// failure message shows.
-std::string wordsForCode(std::int32_t code)
-{
-    switch (code) {
-    case excWallPoint: return "the cell is a wall";
-    case excOutOfRange: return "a position lies outside the maze";
-    case excEndPointWall: return "the cell is the entry or the exit";
-    case excNoSize: return "the file does not give the maze's size";
-    case excNoComma: return "a position line holds no comma";
-    case excShortLine: return "a row of the maze is shorter than the maze is wide";
-    case excMissingLine: return "the file ends before the last row of the maze";
-    case excNoEntry: return "the entry line holds no blank";
-    case excNoExit: return "the exit line holds no blank";
-    case excNoAlgorithm: return "the file ends before the search algorithm line";
-    case excNoFileName: return "no file name was given";
-    default: return "error " + std::to_string(code);
-    }
-}
-
 std::shared_ptr<Point> newPointAt(std::uint8_t column, std::uint8_t row)
 {
     auto p = std::make_shared<Point>();
@@ -221,14 +201,8 @@ void objMaze::addExceptionHandler(std::function<void(std::int32_t& ExcNum)> hand
 // Each handler gets its own copy: the model never reads the code back.
 void objMaze::raise(std::int32_t code)
 {
-    fail(wordsForCode(code));
     for (const auto& handler : exceptionHandlers_) {
         std::int32_t ExcNum = code;
         handler(ExcNum);
     }
-}
-
-void objMaze::fail(std::string words)
-{
-    lastFailure_ = std::move(words);
 }

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class LineReader;
+class TextFileWriter;
 
 // Search-algorithm codes, the values of objMaze::SrchAlgorithm().
 inline constexpr std::int32_t srchBreadth = 0;
@@ -100,9 +103,20 @@ private:
     void setEndPoint(std::shared_ptr<Point>& end, const std::shared_ptr<Point>& pnt);
     void dropEndPointsOutsideGrid();
     void raise(std::int32_t code);
+
+    // --- the reason of a failed file operation (lastFailure) ---
     // Every file operation starts with a clean reason; a failure sets one.
     void beginFileOperation() { lastFailure_.clear(); }
-    void fail(std::string words);
+    // Records why the operation failed; false, for the failing step to return.
+    bool fail(std::string words);
+    // Raises code and records the words.
+    bool refuse(std::int32_t code, std::string words);
+    bool startRead(const std::string& fl);
+    bool startWrite(const std::string& fl);
+    bool requireLine(LineReader& in, std::string& line, std::string_view missing,
+                     std::optional<std::int32_t> missingCode = std::nullopt);
+    bool finishRead(const LineReader& in, bool read);
+    bool writeLines(const std::string& fl, const std::vector<std::string>& lines);
 
     void addPath(std::uint8_t column, std::uint8_t row);
     void addVisited(std::uint8_t column, std::uint8_t row);
@@ -110,9 +124,10 @@ private:
     // --- maze text file (objMaze_text.cpp) ---
     bool readTextSize(LineReader& in);
     bool readTextGrid(LineReader& in);
-    bool readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std::int32_t noBlankCode);
+    bool readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std::string_view name, std::int32_t noBlankCode);
     bool readTextAlgorithm(LineReader& in);
     bool readTextResultTail(LineReader& in);
+    bool readTextFlag(LineReader& in, bool& flag);
     std::string textGridLine(int Y) const;
     static std::string numToText(int number);
 
@@ -120,9 +135,11 @@ private:
     static void sortFacts(std::vector<std::string>& facts);
     std::vector<std::string> cellFacts() const;
     bool readFactLines(const std::string& fl);
-    bool applyFact(const std::string& line);
+    bool applyFact(const LineReader& in, const std::string& line);
 
     // --- plain-text import (objMaze_import.cpp) ---
+    bool convertPlainText(LineReader& in, TextFileWriter& out);
+    bool convertTurnedLine(LineReader& in, TextFileWriter& out, std::string_view name);
 
     std::vector<Column> grid_;  // grid_[X][Y]
     std::shared_ptr<Point> entry_;

@@ -15,14 +15,17 @@ namespace {
 // The converted file lies in the application's folder and bears the input's
 // own name, renamed by importedFileName; the main window finds it there by
 // the same rule.
-std::string convertedFileName(const std::string& FileName)
+std::optional<std::string> convertedFileName(const std::string& FileName)
 {
     const auto slash = FileName.rfind('/');
-    return inApplicationFolder(importedFileName(slash == std::string::npos ? FileName : FileName.substr(slash + 1)));
+    const auto name = importedFileName(slash == std::string::npos ? FileName : FileName.substr(slash + 1));
+    if (!name)
+        return std::nullopt;
+    return inApplicationFolder(*name);
 }
 
-// By identity, not by spelling: "./", a second "/" or a link must not let
-// the conversion write over its own input.
+// By identity, not by spelling: a link or a second name of the input in the
+// application's folder must not let the conversion write over its own input.
 bool sameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
@@ -49,69 +52,67 @@ std::string gridMarks(std::string line)
     return line;
 }
 
-bool convertTurnedLine(LineReader& in, TextFileWriter& out)
+} // namespace
+
+// Each input line makes one output line, so a line number in the words is
+// the same in both files.
+bool objMaze::convertTurnedLine(LineReader& in, TextFileWriter& out, std::string_view name)
 {
+    const std::string what = "the " + std::string(name);
     std::string line;
-    if (!in.readLine(line))
+    if (!requireLine(in, line, "the file ends before " + what + " line"))
         return false;
     const auto turned = turnedAroundComma(line);
     if (!turned)
-        return false;
+        return fail(in.lineName() + ", " + what + ", holds no comma");
     out.writeLine(*turned);
     return true;
 }
 
-// Writes each converted line as soon as it is made; false at the first input
-// line that cannot be converted, with the lines before it written.
-bool convertPlainText(LineReader& in, TextFileWriter& out)
+bool objMaze::convertPlainText(LineReader& in, TextFileWriter& out)
 {
     std::string line;
-    if (!in.readLine(line))
+    if (!requireLine(in, line, "the file is empty"))
         return false;
     const auto size = turnedAroundComma(line);
     if (!size)
-        return false;
+        return fail("line 1 holds no comma between the column and the row count");
     out.writeLine(*size);
     const auto rowNumber = wholeNumber(line.substr(line.find(',') + 1));
     const auto rows = rowNumber ? toCount16(*rowNumber) : std::nullopt;
     if (!rows)
-        return false;
+        return fail("line 1 gives no row count from -32768 to 32767");
     for (int y = 0; y < *rows; ++y) {
-        if (!in.readLine(line))
+        if (!requireLine(in, line, "the file ends before row " + std::to_string(y + 1) + " of the maze"))
             return false;
         out.writeLine(gridMarks(line));
     }
-    if (!convertTurnedLine(in, out) || !convertTurnedLine(in, out))
+    if (!convertTurnedLine(in, out, "entry") || !convertTurnedLine(in, out, "exit"))
         return false;
     out.writeLine("breadth");
     return true;
 }
 
-} // namespace
-
-// The main window reads the converted file whatever the outcome, so a failed
-// conversion still replaces it with the lines made so far, which that reader
-// then refuses; a stale maze of the same name is never read in its place.
-// The file appears only once complete, through the writer's rename. A
-// failure other than an empty name raises no code.
+// The converted file replaces a file of its name only once it is complete:
+// a conversion that fails leaves that file as it was, and the main window
+// then reads nothing. A failure other than an empty name raises no code.
 bool objMaze::ImportTextFiles(const std::string& FileName)
 {
     beginFileOperation();
-    if (FileName.empty()) {
-        raise(excNoFileName);
-        return false;
-    }
-    const std::string output = convertedFileName(FileName);
-    if (sameFile(FileName, output))
-        return false;
+    if (FileName.empty())
+        return refuse(excNoFileName, "no file name was given");
+    const auto output = convertedFileName(FileName);
+    if (!output)
+        return fail("its name does not end in \".txt\"");
+    if (sameFile(FileName, *output))
+        return fail("the converted file would replace it");
     LineReader in(FileName);
-    // A folder opens here but holds no lines to convert.
-    if (!in.isOpen() || std::filesystem::is_directory(FileName))
-        return false;
-    TextFileWriter out(output);
+    if (!in.isOpen())
+        return fail(in.failure());
+    TextFileWriter out(*output);
     if (!out.isOpen())
+        return fail(out.failure());
+    if (!finishRead(in, convertPlainText(in, out)))
         return false;
-    const bool converted = convertPlainText(in, out);
-    const bool written = out.commit();
-    return converted && written;
+    return out.commit() || fail(out.failure());
 }

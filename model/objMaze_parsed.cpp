@@ -2,12 +2,9 @@
 
 #include "LeadingNumber.h"
 #include "LineReader.h"
-#include "TextFileWriter.h"
 #include "searchWords.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -130,20 +127,14 @@ int factRank(const std::string& fact)
 }
 
 struct SizeFacts {
-    bool opened = false;
-    std::string openFailure; // the system's reason when the file could not be opened
     std::optional<std::string> rows;    // the last row-count line seen
     std::optional<std::string> columns; // the last column-count line seen
 };
 
 // Pass one: reads until both counts have been seen.
-SizeFacts readSizeFacts(const std::string& fl)
+SizeFacts readSizeFacts(LineReader& in)
 {
     SizeFacts sizes;
-    LineReader in(fl);
-    sizes.opened = in.isOpen();
-    if (!sizes.opened)
-        sizes.openFailure = std::strerror(errno);
     std::string line;
     while ((!sizes.rows || !sizes.columns) && in.readLine(line)) {
         const std::string_view head = std::string_view(line).substr(0, 7);
@@ -196,16 +187,8 @@ std::vector<std::string> objMaze::cellFacts() const
 
 bool objMaze::writeParsed(const std::string& fl, bool flag)
 {
-    beginFileOperation();
-    if (fl.empty()) {
-        raise(excNoFileName);
+    if (!startWrite(fl))
         return false;
-    }
-    // Every caller sets both end points first; without them there is no
-    // complete file to write, so the target is left alone.
-    if (!entry_ || !exit_)
-        return false;
-
     std::vector<std::string> lines = cellFacts();
     sortFacts(lines);
     lines.push_back("enter(point(" + positionText(*entry_) + "))");
@@ -217,12 +200,7 @@ bool objMaze::writeParsed(const std::string& fl, bool flag)
         lines.push_back(truthWord(entryPointChanged_));
         lines.push_back(truthWord(exitPointChanged_));
     }
-
-    TextFileWriter out(fl);
-    for (const auto& line : lines)
-        if (!out.writeLine(line))
-            return false;
-    return out.commit();
+    return writeLines(fl, lines);
 }
 
 // A read that stops for any reason other than a missing size, a missing comma
@@ -230,25 +208,20 @@ bool objMaze::writeParsed(const std::string& fl, bool flag)
 // the code table has no entry for those reasons.
 bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 {
-    beginFileOperation();
-    Init();
-    if (fl.empty()) {
-        raise(excNoFileName);
+    if (!startRead(fl))
         return false;
-    }
-    const SizeFacts sizes = readSizeFacts(fl);
-    if (!sizes.opened) {
-        fail(sizes.openFailure);
-        return false;
-    }
-    if (!sizes.rows || !sizes.columns) {
-        raise(excNoSize);
-        return false;
-    }
+    LineReader in(fl);
+    if (!in.isOpen())
+        return fail(in.failure());
+    const SizeFacts sizes = readSizeFacts(in);
+    if (in.failed())
+        return fail(in.failure());
+    if (!sizes.rows || !sizes.columns)
+        return refuse(excNoSize, "the file has no numrows or no numcols line");
     const auto rows = sizeFrom(*sizes.rows);
     const auto columns = sizeFrom(*sizes.columns);
     if (!rows || !columns)
-        return false;
+        return fail("the file gives a size outside 1 to 255");
     // One rebuild in place of setting Rows and then Columns: the same grid of
     // new open cells and the same end points kept, at half the cost.
     resize(*columns, *rows);
@@ -262,19 +235,19 @@ bool objMaze::readFactLines(const std::string& fl)
 {
     LineReader in(fl);
     if (!in.isOpen())
-        return false;
+        return fail(in.failure());
     std::string line;
-    while (in.readLine(line))
-        if (!applyFact(line))
-            return false;
-    return true;
+    bool applied = true;
+    while (applied && in.readLine(line))
+        applied = applyFact(in, line);
+    return finishRead(in, applied);
 }
 
-bool objMaze::applyFact(const std::string& line)
+bool objMaze::applyFact(const LineReader& in, const std::string& line)
 {
     const std::size_t comma = firstCommaColumn(line);
     if (comma > lastCommaColumn)
-        return false;
+        return fail(in.lineName() + " has its first comma beyond column " + std::to_string(lastCommaColumn));
     const FactWord* fact = factWordOf(line);
     if (!fact)
         return true;
@@ -288,16 +261,14 @@ bool objMaze::applyFact(const std::string& line)
         return true;
     }
 
-    if (comma == 0) {
-        raise(excNoComma);
-        return false;
-    }
+    if (comma == 0)
+        return refuse(excNoComma, in.lineName() + " holds no comma");
     const auto row = positionFrom(line, fact->rowColumn);
     const auto column = positionFrom(line, comma + 1);
     if (!row || !column)
-        return false;
+        return fail(in.lineName() + " names a position outside 1 to 256");
     if (placesOnGrid(fact->kind) && (*column >= Columns() || *row >= Rows()))
-        return false;
+        return fail(in.lineName() + " names a cell outside the maze");
 
     switch (fact->kind) {
     case FactKind::blank:

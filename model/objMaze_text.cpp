@@ -2,7 +2,6 @@
 
 #include "LeadingNumber.h"
 #include "LineReader.h"
-#include "TextFileWriter.h"
 #include "searchWords.h"
 
 #include <algorithm>
@@ -84,18 +83,6 @@ std::optional<bool> truthValue(std::string_view text)
     return *number != 0;
 }
 
-bool readFlag(LineReader& in, bool& flag)
-{
-    std::string line;
-    if (!in.readLine(line))
-        return false;
-    const auto value = truthValue(line);
-    if (!value)
-        return false;
-    flag = *value;
-    return true;
-}
-
 } // namespace
 
 std::string objMaze::numToText(int number)
@@ -114,26 +101,18 @@ std::string objMaze::textGridLine(int Y) const
 
 bool objMaze::writeText(const std::string& fl)
 {
-    beginFileOperation();
-    if (fl.empty()) {
-        raise(excNoFileName);
-        return false;
-    }
-    // No caller saves without both end points; a file without them would
-    // hold lines that its own reader refuses, so none is written.
-    if (!entry_ || !exit_)
-        return false;
-    TextFileWriter out(fl);
-    if (!out.isOpen())
+    if (!startWrite(fl))
         return false;
     const auto positionLine = [](const Point& p) { return numToText(p.Y() + 1) + " " + numToText(p.X() + 1); };
-    out.writeLine(numToText(Rows()) + " " + numToText(Columns()));
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(Rows()) + 4);
+    lines.push_back(numToText(Rows()) + " " + numToText(Columns()));
     for (int y = 0; y < Rows(); ++y)
-        out.writeLine(textGridLine(y));
-    out.writeLine(positionLine(*entry_));
-    out.writeLine(positionLine(*exit_));
-    out.writeLine(searchWordFor(srchAlgorithm_));
-    return out.commit();
+        lines.push_back(textGridLine(y));
+    lines.push_back(positionLine(*entry_));
+    lines.push_back(positionLine(*exit_));
+    lines.push_back(searchWordFor(srchAlgorithm_));
+    return writeLines(fl, lines);
 }
 
 // Each step applies what it read before the next one starts, so a read that
@@ -141,33 +120,29 @@ bool objMaze::writeText(const std::string& fl)
 // no code for raises none.
 bool objMaze::readText(const std::string& fl)
 {
-    beginFileOperation();
-    Init();
-    if (fl.empty()) {
-        raise(excNoFileName);
+    if (!startRead(fl))
         return false;
-    }
     LineReader in(fl);
     if (!in.isOpen())
-        return false;
-    return readTextSize(in) && readTextGrid(in) && readTextEndPoint(in, entry_, excNoEntry)
-        && readTextEndPoint(in, exit_, excNoExit) && readTextAlgorithm(in) && readTextResultTail(in);
+        return fail(in.failure());
+    return finishRead(in, readTextSize(in) && readTextGrid(in) && readTextEndPoint(in, entry_, "entry", excNoEntry)
+                              && readTextEndPoint(in, exit_, "exit", excNoExit) && readTextAlgorithm(in)
+                              && readTextResultTail(in));
 }
 
 bool objMaze::readTextSize(LineReader& in)
 {
     std::string line;
-    const bool hasLine = in.readLine(line);
-    const auto blank = line.find(' ');
-    if (!hasLine || blank == std::string::npos) {
-        raise(excNoSize);
+    if (!requireLine(in, line, "the file is empty", excNoSize))
         return false;
-    }
+    const auto blank = line.find(' ');
+    if (blank == std::string::npos)
+        return refuse(excNoSize, "line 1 holds no blank between the row and the column count");
     const std::string_view text(line);
     const auto rows = toCount8(leadingNumber(text.substr(0, blank)));
     const auto columns = toCount8(leadingNumber(text.substr(blank + 1)));
     if (!rows || !columns || *rows == 0 || *columns == 0)
-        return false;
+        return fail("line 1 gives a size outside 1 to 255");
     // One rebuild at the new size ends as setting Rows and then Columns
     // would, at half the cost.
     resize(*columns, *rows);
@@ -181,14 +156,11 @@ bool objMaze::readTextGrid(LineReader& in)
     const std::size_t columns = Columns();
     std::string line;
     for (std::size_t y = 0; y < rows; ++y) {
-        if (!in.readLine(line)) {
-            raise(excMissingLine);
+        const std::string missing = "the file ends before row " + std::to_string(y + 1) + " of the maze";
+        if (!requireLine(in, line, missing, excMissingLine))
             return false;
-        }
-        if (line.size() < columns) {
-            raise(excShortLine);
-            return false;
-        }
+        if (line.size() < columns)
+            return refuse(excShortLine, in.lineName() + " is shorter than the maze is wide");
         for (std::size_t x = 0; x < columns; ++x)
             if (const auto kind = kindOfGridCharacter(line[x]))
                 grid_[x][y]->setZ(*kind);
@@ -198,19 +170,19 @@ bool objMaze::readTextGrid(LineReader& in)
 
 // The end point takes the grid's cell directly: a wall is accepted as an end
 // point, and the placement flags stay as they are.
-bool objMaze::readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std::int32_t noBlankCode)
+bool objMaze::readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std::string_view name,
+                               std::int32_t noBlankCode)
 {
+    const std::string what = "the " + std::string(name);
     std::string line;
-    if (!in.readLine(line))
+    if (!requireLine(in, line, "the file ends before " + what + " line"))
         return false;
     const auto blank = line.find(' ');
-    if (blank == std::string::npos) {
-        raise(noBlankCode);
-        return false;
-    }
+    if (blank == std::string::npos)
+        return refuse(noBlankCode, in.lineName() + ", " + what + ", holds no blank");
     const auto position = positionOfLine(line, blank);
     if (!position || position->row >= Rows() || position->column >= Columns())
-        return false;
+        return fail(in.lineName() + " puts " + what + " outside the maze");
     end = grid_[position->column][position->row];
     return true;
 }
@@ -218,10 +190,8 @@ bool objMaze::readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std:
 bool objMaze::readTextAlgorithm(LineReader& in)
 {
     std::string line;
-    if (!in.readLine(line)) {
-        raise(excNoAlgorithm);
+    if (!requireLine(in, line, "the file ends before the search algorithm line", excNoAlgorithm))
         return false;
-    }
     if (const auto code = searchCodeOf(line))
         srchAlgorithm_ = *code;
     return true;
@@ -242,19 +212,31 @@ bool objMaze::readTextResultTail(LineReader& in)
         return true;
     const auto count = toCount16(leadingNumber(line));
     if (!count)
-        return false;
+        return fail(in.lineName() + " gives a count of visited cells outside -32768 to 32767");
     for (int i = 0; i < *count; ++i) {
         if (!in.readLine(line))
             return true;
         const auto blank = line.find(' ');
         if (blank == std::string::npos)
-            return false;
+            return fail(in.lineName() + ", a visited cell, holds no blank");
         const auto position = positionOfLine(line, blank);
         if (!position)
-            return false;
+            return fail(in.lineName() + " names a visited cell outside 1 to 256");
         // checkPoint raises excOutOfRange for a cell outside the grid, which is skipped.
         if (checkPoint(position->column, position->row))
             addVisited(position->column, position->row);
     }
-    return readFlag(in, entryPointChanged_) && readFlag(in, exitPointChanged_);
+    return readTextFlag(in, entryPointChanged_) && readTextFlag(in, exitPointChanged_);
+}
+
+bool objMaze::readTextFlag(LineReader& in, bool& flag)
+{
+    std::string line;
+    if (!requireLine(in, line, "the file ends before the placement flags"))
+        return false;
+    const auto value = truthValue(line);
+    if (!value)
+        return fail(in.lineName() + " is neither True, False nor a number");
+    flag = *value;
+    return true;
 }

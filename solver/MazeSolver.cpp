@@ -4,10 +4,7 @@
 #include "SolverAnswer.h"
 #include "objMaze.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -80,18 +77,13 @@ bool MazeSolver::solve()
     return true;
 }
 
-// Only an ordinary file is read: reading a pipe would wait for a writer.
+// The reader opens only an ordinary file, so a pipe in its place cannot hold
+// the solver up; its words say why a maze.in was refused.
 bool MazeSolver::readInput(objMaze& maze)
 {
-    const std::string cannotBeRead = "maze.in cannot be read";
-    struct stat info {};
-    if (::stat(input_.c_str(), &info) != 0)
-        return fail(cannotBeRead + ": " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return fail(cannotBeRead + ": it is not an ordinary file");
     maze.setSrchAlgorithm(noSearchWord);
     if (!maze.readParsed(input_, false))
-        return fail(maze.lastFailure().empty() ? cannotBeRead : cannotBeRead + ": " + maze.lastFailure());
+        return fail("maze.in cannot be read: " + maze.lastFailure());
     return true;
 }
 

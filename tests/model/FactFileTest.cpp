@@ -291,6 +291,7 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
     const fs::path taken = folder.file("taken.mpf");
     fs::create_directories(taken / "inside");
     EXPECT_FALSE(m.writeParsed(taken.string(), true));
+    EXPECT_EQ(m.lastFailure(), "it is not an ordinary file");
     EXPECT_TRUE(fs::is_directory(taken / "inside"));
 
     // Without an end point there is nothing complete to write.
@@ -298,6 +299,7 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
     writeBytes(kept, "former\r\n");
     m.setExitPoint(nullptr);
     EXPECT_FALSE(m.writeParsed(kept, true));
+    EXPECT_EQ(m.lastFailure(), "the entry or the exit is not set");
     EXPECT_EQ(readBytes(kept), "former\r\n");
 
     EXPECT_FALSE(m.writeParsed(folder.file("missing-folder/new.mpf"), true));
@@ -383,23 +385,24 @@ TEST(FactFileReadTest, FailuresStopWhereTheyAre)
         const char* fixture;
         bool secondPass;
         Codes codes;
+        const char* failure;
     };
     const Case cases[] = {
-        {"no-column-count.mpf", false, {excNoSize}},
-        {"lf-line-ends.mpf", false, {excNoSize}},
-        {"row-count-300.mpf", false, {}},
-        {"column-count-zero.mpf", false, {}},
-        {"row-count-without-number.mpf", false, {}},
-        {"no-comma.mpf", true, {excNoComma}},
-        {"path-without-comma.mpf", true, {excNoComma}},
-        {"coordinate-zero.mpf", true, {}},
-        {"coordinate-257.mpf", true, {}},
-        {"coordinate-negative.mpf", true, {}},
-        {"coordinate-missing.mpf", true, {}},
-        {"row-missing.mpf", true, {}},
-        {"cell-below-grid.mpf", true, {}},
-        {"exit-right-of-grid.mpf", true, {}},
-        {"comma-beyond-column-255.mpf", true, {}},
+        {"no-column-count.mpf", false, {excNoSize}, "the file has no numrows or no numcols line"},
+        {"lf-line-ends.mpf", false, {excNoSize}, "the file has no numrows or no numcols line"},
+        {"row-count-300.mpf", false, {}, "the file gives a size outside 1 to 255"},
+        {"column-count-zero.mpf", false, {}, "the file gives a size outside 1 to 255"},
+        {"row-count-without-number.mpf", false, {}, "the file gives a size outside 1 to 255"},
+        {"no-comma.mpf", true, {excNoComma}, "line 6 holds no comma"},
+        {"path-without-comma.mpf", true, {excNoComma}, "line 6 holds no comma"},
+        {"coordinate-zero.mpf", true, {}, "line 6 names a position outside 1 to 256"},
+        {"coordinate-257.mpf", true, {}, "line 6 names a position outside 1 to 256"},
+        {"coordinate-negative.mpf", true, {}, "line 6 names a position outside 1 to 256"},
+        {"coordinate-missing.mpf", true, {}, "line 6 names a position outside 1 to 256"},
+        {"row-missing.mpf", true, {}, "line 6 names a position outside 1 to 256"},
+        {"cell-below-grid.mpf", true, {}, "line 6 names a cell outside the maze"},
+        {"exit-right-of-grid.mpf", true, {}, "line 6 names a cell outside the maze"},
+        {"comma-beyond-column-255.mpf", true, {}, "line 6 has its first comma beyond column 255"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -409,6 +412,7 @@ TEST(FactFileReadTest, FailuresStopWhereTheyAre)
 
         EXPECT_FALSE(m.readParsed(parsedFixture(c.fixture), false));
         EXPECT_EQ(log.codes, c.codes);
+        EXPECT_EQ(m.lastFailure(), c.failure);
         if (!c.secondPass) {
             expectEarlierStateKept(m);
             EXPECT_EQ(m.getPathSize(), 1);

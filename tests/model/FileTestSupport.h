@@ -47,6 +47,15 @@ private:
     std::filesystem::path path_;
 };
 
+// A reader that blocks ends the test program instead of hanging the run.
+class HangGuard {
+public:
+    HangGuard() { ::alarm(20); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
 inline void writeBytes(const std::string& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary) << bytes;

@@ -1,10 +1,14 @@
 #include "ByteMutator.h"
 #include "FileTestSupport.h"
 #include "MazeTestSupport.h"
+#include "LeadingNumber.h"
 #include "applicationFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,43 +70,45 @@ TEST_F(ImportTest, ConvertsThePlainTextMazeAndLeavesTheMazeAlone)
     EXPECT_EQ(app.entries(), (Names{"maze12x10-trailing.mtf", "maze12x10.mtf"}));
 }
 
-// Each case finds a stale converted file of its name in the application's
-// folder: the import replaces it also when it fails, with the lines it made.
-TEST_F(ImportTest, ConvertsLineByLineAndKeepsWhatItWroteOnFailure)
+// Each case finds an older converted file of its name in the application's
+// folder: a conversion replaces it, a failed one leaves it byte for byte.
+TEST_F(ImportTest, ConvertsLineByLineOrLeavesTheFormerOutput)
 {
     struct Case {
         const char* what;
         std::string plain;
-        bool result;
-        std::string converted;
+        std::string converted; // empty: the conversion fails
+        std::string failure;
     };
     const Case cases[] = {
-        {"blank after the comma", "3, 2\r\n* *\r\n   \r\n1,1\r\n3,2\r\n", true, " 2 3\r\nWBW\r\nBBB\r\n1 1\r\n2 3\r\nbreadth\r\n"},
-        {"other characters kept", "4,2\r\n#01x\r\n*\t \r\n1,1\r\n1,2\r\n", true, "2 4\r\n#01x\r\nW\tB\r\n1 1\r\n2 1\r\nbreadth\r\n"},
-        {"short grid line kept short", "3,1\r\n*\r\n1,1\r\n1,1\r\n", true, "1 3\r\nW\r\n1 1\r\n1 1\r\nbreadth\r\n"},
-        {"row count 0", "3,0\r\n1,1\r\n3,2\r\n***\r\n", true, "0 3\r\n1 1\r\n2 3\r\nbreadth\r\n"},
-        {"row count below 0", "3,-1\r\n1,1\r\n3,2\r\n", true, "-1 3\r\n1 1\r\n2 3\r\nbreadth\r\n"},
-        {"row count rounded half to even", "3, +2.5 \r\n***\r\n***\r\n1,1\r\n2,2\r\n", true, " +2.5  3\r\nWWW\r\nWWW\r\n1 1\r\n2 2\r\nbreadth\r\n"},
-        {"carriage returns alone", "2,1\r**\r1,1\r2,1\r", true, "1 2\r\nWW\r\n1 1\r\n1 2\r\nbreadth\r\n"},
-        {"no end after the exit", "2,1\r\n**\r\n1,1,9\r\n2,1", true, "1 2\r\nWW\r\n1,9 1\r\n1 2\r\nbreadth\r\n"},
-        {"empty input", "", false, ""},
-        {"size line without comma", "3 2\r\n***\r\n", false, ""},
-        {"row count no number", "3,x\r\n***\r\n", false, "x 3\r\n"},
-        {"row count with a blank inside", "3,1 0\r\n***\r\n", false, "1 0 3\r\n"},
-        {"row count beyond 16 bits", "3,40000\r\n***\r\n", false, "40000 3\r\n"},
-        {"input ends in the grid", "3,2\r\n***\r\n", false, "2 3\r\nWWW\r\n"},
-        {"entry without comma", "3,1\r\n***\r\n11\r\n3,1\r\n", false, "1 3\r\nWWW\r\n"},
-        {"exit missing", "3,1\r\n***\r\n1,1\r\n", false, "1 3\r\nWWW\r\n1 1\r\n"},
-        {"exit without comma", "3,1\r\n***\r\n1,1\r\n\r\n", false, "1 3\r\nWWW\r\n1 1\r\n"},
-        {"line feeds alone", "3,2\n***\n   \n1,1\n3,2\n", false, "2\n***\n   \n1,1\n3,2\n 3\r\n"},
+        {"blank after the comma", "3, 2\r\n* *\r\n   \r\n1,1\r\n3,2\r\n", " 2 3\r\nWBW\r\nBBB\r\n1 1\r\n2 3\r\nbreadth\r\n", ""},
+        {"other characters kept", "4,2\r\n#01x\r\n*\t \r\n1,1\r\n1,2\r\n", "2 4\r\n#01x\r\nW\tB\r\n1 1\r\n2 1\r\nbreadth\r\n", ""},
+        {"short grid line kept short", "3,1\r\n*\r\n1,1\r\n1,1\r\n", "1 3\r\nW\r\n1 1\r\n1 1\r\nbreadth\r\n", ""},
+        {"row count 0", "3,0\r\n1,1\r\n3,2\r\n***\r\n", "0 3\r\n1 1\r\n2 3\r\nbreadth\r\n", ""},
+        {"row count below 0", "3,-1\r\n1,1\r\n3,2\r\n", "-1 3\r\n1 1\r\n2 3\r\nbreadth\r\n", ""},
+        {"row count rounded half to even", "3, +2.5 \r\n***\r\n***\r\n1,1\r\n2,2\r\n", " +2.5  3\r\nWWW\r\nWWW\r\n1 1\r\n2 2\r\nbreadth\r\n", ""},
+        {"carriage returns alone", "2,1\r**\r1,1\r2,1\r", "1 2\r\nWW\r\n1 1\r\n1 2\r\nbreadth\r\n", ""},
+        {"no end after the exit", "2,1\r\n**\r\n1,1,9\r\n2,1", "1 2\r\nWW\r\n1,9 1\r\n1 2\r\nbreadth\r\n", ""},
+        {"empty input", "", "", "the file is empty"},
+        {"size line without comma", "3 2\r\n***\r\n", "", "line 1 holds no comma between the column and the row count"},
+        {"row count no number", "3,x\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
+        {"row count with a blank inside", "3,1 0\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
+        {"row count beyond 16 bits", "3,40000\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
+        {"input ends in the grid", "3,2\r\n***\r\n", "", "the file ends before row 2 of the maze"},
+        {"entry without comma", "3,1\r\n***\r\n11\r\n3,1\r\n", "", "line 3, the entry, holds no comma"},
+        {"exit missing", "3,1\r\n***\r\n1,1\r\n", "", "the file ends before the exit line"},
+        {"exit without comma", "3,1\r\n***\r\n1,1\r\n\r\n", "", "line 4, the exit, holds no comma"},
+        {"line feeds alone", "3,2\n***\n   \n1,1\n3,2\n", "", "line 1 gives no row count from -32768 to 32767"},
     };
+    const std::string former = "former maze\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeBytes(app.file("case.mtf"), "stale\r\n");
+        writeBytes(app.file("case.mtf"), former);
         objMaze m;
         ExceptionLog log(m);
-        EXPECT_EQ(m.ImportTextFiles(input("case.txt", c.plain)), c.result);
-        EXPECT_EQ(readBytes(app.file("case.mtf")), c.converted);
+        EXPECT_EQ(m.ImportTextFiles(input("case.txt", c.plain)), !c.converted.empty());
+        EXPECT_EQ(readBytes(app.file("case.mtf")), c.converted.empty() ? former : c.converted);
+        EXPECT_EQ(m.lastFailure(), c.failure);
         EXPECT_EQ(app.entries(), Names{"case.mtf"}) << "no temporary file stays behind";
         EXPECT_TRUE(log.codes.empty());
     }
@@ -130,15 +136,19 @@ TEST_F(ImportTest, ReaderRefusesWhatTheImportCopiedUnchecked)
     }
 }
 
+// Only a name that ends in ".txt" has a converted name; any other is
+// refused before anything is opened, so the import never writes over the
+// solver or over a file of the input's own name.
 TEST_F(ImportTest, OutputNameReplacesEveryTxtInExactCase)
 {
     struct Case {
-        std::string input, output;
+        std::string input;
+        std::optional<std::string> output;
     };
     const Case cases[] = {
-        {"big.txt", "big.mtf"},     {"a.txt.txt", "a.mtf.mtf"}, {"x.txt/m.txt", "m.mtf"},
-        {"BIG.TXT", "BIG.TXT"},     {"maze", "maze"},           {"a.txtt", "a.mtft"},
-        {"Big.Txt", "Big.Txt"},
+        {"big.txt", "big.mtf"}, {"a.txt.txt", "a.mtf.mtf"}, {"x.txt/m.txt", "m.mtf"}, {".txt", ".mtf"},
+        {"BIG.TXT", {}},        {"maze", {}},               {"maze.exe", {}},       {"a.txtt", {}},
+        {"Big.Txt", {}},        {"a.txt.bak", {}},          {"maze.mtf", {}},
     };
     const std::string plain = "1,1\r\n*\r\n1,1\r\n1,1\r\n";
     const std::string converted = "1 1\r\nW\r\n1 1\r\n1 1\r\nbreadth\r\n";
@@ -146,29 +156,37 @@ TEST_F(ImportTest, OutputNameReplacesEveryTxtInExactCase)
         SCOPED_TRACE(c.input);
         const auto file = input(c.input, plain);
         objMaze m;
-        EXPECT_TRUE(m.ImportTextFiles(file));
-        EXPECT_EQ(app.entries(), Names{c.output});
-        EXPECT_EQ(readBytes(app.file(c.output)), converted);
+        EXPECT_EQ(m.ImportTextFiles(file), c.output.has_value());
+        EXPECT_EQ(app.entries(), c.output ? Names{*c.output} : Names{});
+        if (c.output) {
+            EXPECT_EQ(readBytes(app.file(*c.output)), converted);
+            fs::remove(app.file(*c.output));
+        }
+        EXPECT_EQ(m.lastFailure(), c.output ? "" : "its name does not end in \".txt\"");
         EXPECT_EQ(readBytes(file), plain);
-        fs::remove(app.file(c.output));
     }
 }
 
+// A link or a second name of the input in the application's folder, under
+// the converted name: the conversion would write over its own input.
 TEST_F(ImportTest, RefusesToConvertAFileOntoItself)
 {
     const std::string plain = "1,1\r\n*\r\n1,1\r\n1,1\r\n";
-    writeBytes(app.file("BIG.TXT"), plain);
-    fs::create_symlink(app.file("BIG.TXT"), source.file("BIG.TXT"));
-    const std::string spellings[] = {app.file("BIG.TXT"), app.path() + "/./BIG.TXT", app.path() + "//BIG.TXT",
-                                     source.file("BIG.TXT")};
-    for (const auto& name : spellings) {
-        SCOPED_TRACE(name);
+    const auto file = input("maze.txt", plain);
+    const std::function<void()> secondNames[] = {
+        [&] { fs::create_symlink(file, app.file("maze.mtf")); },
+        [&] { fs::create_hard_link(file, app.file("maze.mtf")); },
+    };
+    for (const auto& makeSecondName : secondNames) {
+        makeSecondName();
         objMaze m;
         ExceptionLog log(m);
-        EXPECT_FALSE(m.ImportTextFiles(name));
-        EXPECT_EQ(readBytes(app.file("BIG.TXT")), plain);
-        EXPECT_EQ(app.entries(), Names{"BIG.TXT"});
+        EXPECT_FALSE(m.ImportTextFiles(file));
+        EXPECT_EQ(m.lastFailure(), "the converted file would replace it");
+        EXPECT_EQ(readBytes(file), plain);
+        EXPECT_EQ(app.entries(), Names{"maze.mtf"});
         EXPECT_TRUE(log.codes.empty());
+        fs::remove(app.file("maze.mtf"));
     }
 }
 
@@ -178,8 +196,9 @@ TEST_F(ImportTest, NothingToOpenCreatesNothing)
     ExceptionLog log(m);
     EXPECT_FALSE(m.ImportTextFiles(""));
     EXPECT_EQ(log.codes, Codes{excNoFileName});
+    EXPECT_EQ(m.lastFailure(), "no file name was given");
     EXPECT_FALSE(m.ImportTextFiles(source.file("missing.txt")));
-    EXPECT_FALSE(m.ImportTextFiles(source.path()));
+    EXPECT_EQ(m.lastFailure(), "No such file or directory");
     EXPECT_EQ(log.codes, Codes{excNoFileName});
     EXPECT_TRUE(app.entries().empty());
 
@@ -187,31 +206,76 @@ TEST_F(ImportTest, NothingToOpenCreatesNothing)
     const auto file = input("big.txt", "1,1\r\n*\r\n1,1\r\n1,1\r\n");
     setApplicationFolder(app.file("missing"));
     EXPECT_FALSE(m.ImportTextFiles(file));
+    EXPECT_EQ(m.lastFailure(), "No such file or directory");
     EXPECT_TRUE(app.entries().empty());
     EXPECT_EQ(source.entries(), Names{"big.txt"});
 }
 
-// Random and mutated plain-text mazes: the import always returns, leaves no
-// temporary file, and what it reports as converted is a whole maze text file
-// that the reader takes as far as its lines allow.
+namespace {
+
+std::string turnedAround(const std::string& line)
+{
+    const auto comma = line.find(',');
+    return line.substr(comma + 1) + " " + line.substr(0, comma);
+}
+
+// Compares a converted file with its input by the conversion's rules, line
+// for line; empty when every line is what its step makes.
+std::string conversionMismatch(const std::vector<std::string>& plain, const std::vector<std::string>& converted)
+{
+    if (converted.size() < 4 || plain.size() < converted.size() - 1)
+        return "the converted file has " + std::to_string(converted.size()) + " lines";
+    const std::size_t rows = converted.size() - 4;
+    const auto rowCount = wholeNumber(plain[0].substr(plain[0].find(',') + 1));
+    const auto rounded = rowCount ? toCount16(*rowCount) : std::nullopt;
+    if (!rounded || static_cast<std::size_t>(std::max<int>(*rounded, 0)) != rows)
+        return "the row count does not give " + std::to_string(rows) + " grid lines";
+    std::vector<std::string> expected{turnedAround(plain[0])};
+    for (std::size_t y = 1; y <= rows; ++y) {
+        std::string line = plain[y];
+        std::replace(line.begin(), line.end(), '*', 'W');
+        std::replace(line.begin(), line.end(), ' ', 'B');
+        expected.push_back(line);
+    }
+    expected.push_back(turnedAround(plain[rows + 1]));
+    expected.push_back(turnedAround(plain[rows + 2]));
+    expected.push_back("breadth");
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (converted[i] != expected[i])
+            return "line " + std::to_string(i + 1) + ": " + testing::PrintToString(converted[i]) + " instead of "
+                + testing::PrintToString(expected[i]);
+    return {};
+}
+
+} // namespace
+
+// Random and mutated plain-text mazes: the import always returns and leaves
+// no temporary file; a conversion that succeeds gives, line for line, what
+// the conversion's steps make of the input, and one that fails leaves the
+// former converted file as it was.
 TEST_F(ImportTest, RandomAndMutatedInputs)
 {
     ByteMutator mutator(4242u, {"*", "*", "*", " ", ",", "\r\n", "\r", "\n", "#", "x", ".", "-", "+"});
     const std::string seed = readBytes(fixture("import/maze12x10.txt"));
     const auto file = input("fuzz.txt", "");
+    const std::string former = "former maze\r\n";
     int converted = 0;
     for (int i = 0; i < 800; ++i) {
         const std::string bytes = i % 5 == 4 ? mutator.randomBytes(120) : mutator.mutate(seed, 3);
         SCOPED_TRACE(testing::PrintToString(bytes));
         writeBytes(file, bytes);
+        writeBytes(app.file("fuzz.mtf"), former);
         objMaze m;
         const bool result = m.ImportTextFiles(file);
         ASSERT_EQ(app.entries(), Names{"fuzz.mtf"});
-        const auto output = readBytes(app.file("fuzz.mtf"));
-        if (result) {
-            ++converted;
-            ASSERT_TRUE(output.ends_with("\r\nbreadth\r\n"));
+        ASSERT_EQ(m.lastFailure().empty(), result);
+        if (!result) {
+            ASSERT_EQ(readBytes(app.file("fuzz.mtf")), former);
+            continue;
         }
+        ++converted;
+        ASSERT_EQ(conversionMismatch(linesOf(file), linesOf(app.file("fuzz.mtf"))), "");
+        ASSERT_TRUE(readBytes(app.file("fuzz.mtf")).ends_with("\r\n"));
         // What the main window then meets.
         m.readText(app.file("fuzz.mtf"));
         ASSERT_EQ(m.getPathSize(), 1);

@@ -134,13 +134,16 @@ TEST(TextFileWriteTest, RefusalsLeaveTheFilesAlone)
         EXPECT_FALSE(m.writeText(""));
         EXPECT_EQ(log.codes, Codes{excNoFileName});
     }
+    EXPECT_EQ(m.lastFailure(), "no file name was given");
     // The writer's folder does not exist: nothing can be created.
     EXPECT_FALSE(m.writeText(folder.file("missing/maze.mtf")));
+    EXPECT_EQ(m.lastFailure(), "No such file or directory");
 
     // Without both end points the file would hold lines its reader refuses.
     objMaze noExit;
     noExit.setEntryPoint(pointAt(0, 0));
     EXPECT_FALSE(noExit.writeText(former));
+    EXPECT_EQ(noExit.lastFailure(), "the entry or the exit is not set");
     objMaze noEntry;
     noEntry.setExitPoint(pointAt(0, 0));
     EXPECT_FALSE(noEntry.writeText(former));
@@ -149,7 +152,13 @@ TEST(TextFileWriteTest, RefusalsLeaveTheFilesAlone)
     const auto taken = folder.file("taken.mtf");
     std::filesystem::create_directories(taken + "/inside");
     EXPECT_FALSE(m.writeText(taken));
+    EXPECT_EQ(m.lastFailure(), "it is not an ordinary file");
     EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+
+    // A success leaves no words from the failure before it.
+    EXPECT_TRUE(m.writeText(folder.file("new.mtf")));
+    EXPECT_EQ(m.lastFailure(), "");
+    std::filesystem::remove(folder.file("new.mtf"));
 
     EXPECT_EQ(readBytes(former), "former\r\n");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"former.mtf", "taken.mtf"}));
@@ -253,39 +262,40 @@ TEST(TextFileReadTest, FailuresAndTailsApplyWhatWasReadBeforeThem)
         std::int32_t algorithm;
         bool hasSolution, entryChanged, exitChanged;
         Cells visited;
+        std::string failure;
     };
     // The baseline exit (4, 4) lies outside a 3 by 4 grid, so every resize to
     // the example's size drops it; the entry (2, 1) stays.
     const Case cases[] = {
-        {"empty.mtf", false, {excNoSize}, baselineGrid, former, former, 7, true, false, true, {}},
-        {"size-no-blank.mtf", false, {excNoSize}, baselineGrid, former, former, 7, true, false, true, {}},
-        {"size-zero.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}},
-        {"size-256.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}},
-        {"size-leading-blank.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}},
-        {"grid-missing-line.mtf", false, {excMissingLine}, {"WBBW", "BBWB", "BBBB"}, former, none, 7, false, false, true, {}},
-        {"grid-short-line.mtf", false, {excShortLine}, {"WBBW", "BBBB", "BBBB"}, former, none, 7, false, false, true, {}},
-        {"example-lf.mtf", false, {excMissingLine}, openExample, former, none, 7, false, false, true, {}},
-        {"example-cr.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, false, true, {}},
-        {"entry-missing.mtf", false, {}, exampleGrid, former, none, 7, false, false, true, {}},
-        {"entry-no-blank.mtf", false, {excNoEntry}, exampleGrid, former, none, 7, false, false, true, {}},
-        {"entry-outside.mtf", false, {}, exampleGrid, former, none, 7, false, false, true, {}},
-        {"exit-missing.mtf", false, {}, exampleGrid, entryRead, none, 7, false, false, true, {}},
-        {"exit-no-blank.mtf", false, {excNoExit}, exampleGrid, entryRead, none, 7, false, false, true, {}},
-        {"exit-outside.mtf", false, {}, exampleGrid, entryRead, none, 7, false, false, true, {}},
-        {"no-algorithm.mtf", false, {excNoAlgorithm}, exampleGrid, entryRead, exitRead, 7, false, false, true, {}},
-        {"example.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, false, true, {}},
-        {"tail-complete.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, false, {{1, 0}, {1, 1}}},
-        {"tail-short.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}, {1, 1}}},
-        {"tail-count-zero.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, true, false, {}},
+        {"empty.mtf", false, {excNoSize}, baselineGrid, former, former, 7, true, false, true, {}, "the file is empty"},
+        {"size-no-blank.mtf", false, {excNoSize}, baselineGrid, former, former, 7, true, false, true, {}, "line 1 holds no blank between the row and the column count"},
+        {"size-zero.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}, "line 1 gives a size outside 1 to 255"},
+        {"size-256.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}, "line 1 gives a size outside 1 to 255"},
+        {"size-leading-blank.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}, "line 1 gives a size outside 1 to 255"},
+        {"grid-missing-line.mtf", false, {excMissingLine}, {"WBBW", "BBWB", "BBBB"}, former, none, 7, false, false, true, {}, "the file ends before row 3 of the maze"},
+        {"grid-short-line.mtf", false, {excShortLine}, {"WBBW", "BBBB", "BBBB"}, former, none, 7, false, false, true, {}, "line 3 is shorter than the maze is wide"},
+        {"example-lf.mtf", false, {excMissingLine}, openExample, former, none, 7, false, false, true, {}, "the file ends before row 1 of the maze"},
+        {"example-cr.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, false, true, {}, ""},
+        {"entry-missing.mtf", false, {}, exampleGrid, former, none, 7, false, false, true, {}, "the file ends before the entry line"},
+        {"entry-no-blank.mtf", false, {excNoEntry}, exampleGrid, former, none, 7, false, false, true, {}, "line 5, the entry, holds no blank"},
+        {"entry-outside.mtf", false, {}, exampleGrid, former, none, 7, false, false, true, {}, "line 5 puts the entry outside the maze"},
+        {"exit-missing.mtf", false, {}, exampleGrid, entryRead, none, 7, false, false, true, {}, "the file ends before the exit line"},
+        {"exit-no-blank.mtf", false, {excNoExit}, exampleGrid, entryRead, none, 7, false, false, true, {}, "line 6, the exit, holds no blank"},
+        {"exit-outside.mtf", false, {}, exampleGrid, entryRead, none, 7, false, false, true, {}, "line 6 puts the exit outside the maze"},
+        {"no-algorithm.mtf", false, {excNoAlgorithm}, exampleGrid, entryRead, exitRead, 7, false, false, true, {}, "the file ends before the search algorithm line"},
+        {"example.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, false, true, {}, ""},
+        {"tail-complete.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, false, {{1, 0}, {1, 1}}, ""},
+        {"tail-short.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}, {1, 1}}, ""},
+        {"tail-count-zero.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, true, false, {}, ""},
         // With no visited line to wait for, the flag lines are due at once.
-        {"tail-count-zero-then-end.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}},
-        {"tail-count-out-of-range.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}},
-        {"tail-visited-outside.mtf", true, {excOutOfRange}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}, {3, 2}}},
-        {"tail-visited-no-blank.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}}},
-        {"tail-visited-beyond-8-bit.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}}},
-        {"tail-bad-first-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}},
-        {"tail-bad-second-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}}},
-        {"tail-missing-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}}},
+        {"tail-count-zero-then-end.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}, "the file ends before the placement flags"},
+        {"tail-count-out-of-range.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}, "line 9 gives a count of visited cells outside -32768 to 32767"},
+        {"tail-visited-outside.mtf", true, {excOutOfRange}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}, {3, 2}}, ""},
+        {"tail-visited-no-blank.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}}, "line 11, a visited cell, holds no blank"},
+        {"tail-visited-beyond-8-bit.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {{1, 0}}, "line 11 names a visited cell outside 1 to 256"},
+        {"tail-bad-first-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, false, true, {}, "line 10 is neither True, False nor a number"},
+        {"tail-bad-second-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}}, "line 12 is neither True, False nor a number"},
+        {"tail-missing-flag.mtf", false, {}, exampleGrid, entryRead, exitRead, srchDepth, true, true, true, {{1, 0}}, "the file ends before the placement flags"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -329,6 +339,7 @@ TEST(TextFileReadTest, FailuresAndTailsApplyWhatWasReadBeforeThem)
         EXPECT_EQ(m.exitPointChanged(), c.exitChanged);
         EXPECT_EQ(visitedCells(m), c.visited);
         EXPECT_EQ(m.getPathSize(), 1);
+        EXPECT_EQ(m.lastFailure(), c.failure);
     }
 }
 

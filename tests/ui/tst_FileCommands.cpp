@@ -22,6 +22,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 using DialogTest::FakeFileDialogs;
 using DialogTest::ModalScript;
@@ -121,6 +124,40 @@ std::shared_ptr<Point> pointAt(std::uint8_t x, std::uint8_t y)
 
 enum class Route { Menu, Shortcut, Toolbar };
 
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// A step of the script: the next modal window is a message box, which is
+// recorded in seen and answered with the button.
+void answerBox(ModalScript& script, std::vector<SeenBox>& seen, QMessageBox::StandardButton answer)
+{
+    script.on<QMessageBox>([&seen, answer](QMessageBox* box) {
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                        box->standardButton(box->defaultButton())});
+        box->button(answer)->click();
+    });
+}
+
+// Empty when seen holds exactly the one critical message of a failed file
+// command, naming the file and the reason.
+QString failureMismatch(const std::vector<SeenBox>& seen, const QString& command, const QString& file,
+                        const QString& reason)
+{
+    if (seen.size() != 1)
+        return QStringLiteral("%1 message boxes").arg(seen.size());
+    const SeenBox& box = seen.front();
+    const QString text = QStringLiteral("Could not %1 %2: %3.").arg(command, file, reason);
+    if (box.title != "Can not " + command || box.text != text || box.icon != QMessageBox::Critical
+        || box.buttons != QMessageBox::StandardButtons(QMessageBox::Ok))
+        return box.title + " / " + box.text;
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Route)
@@ -136,14 +173,19 @@ private slots:
     void aCommandNeverReusesTheLastAnswer();
     void openReadsInTheFormatOfTheChosenPair_data();
     void openReadsInTheFormatOfTheChosenPair();
-    void openRedrawsAfterAFailedRead_data();
-    void openRedrawsAfterAFailedRead();
+    void openTellsAFailedReadAndRedraws_data();
+    void openTellsAFailedReadAndRedraws();
     void saveWritesInTheFormatOfTheChosenPair_data();
     void saveWritesInTheFormatOfTheChosenPair();
+    void saveTellsAFailure_data();
+    void saveTellsAFailure();
     void saveWithoutBothEndPointsOpensNoDialog_data();
     void saveWithoutBothEndPointsOpensNoDialog();
-    void importConvertsIntoTheApplicationFolder_data();
     void importConvertsIntoTheApplicationFolder();
+    void importAsksBeforeReplacingAnOutput_data();
+    void importAsksBeforeReplacingAnOutput();
+    void importTellsAFailureAndReadsNothing_data();
+    void importTellsAFailureAndReadsNothing();
     void saveThroughTheRealDialog();
     void algorithmDialogWritesIntoTheCurrentMaze();
 
@@ -318,27 +360,37 @@ void tst_FileCommands::openReadsInTheFormatOfTheChosenPair()
     QCOMPARE(readBytes(file), readBytes(fixture(source)));
 }
 
-// The view shows whatever the read left, even when it read nothing.
-void tst_FileCommands::openRedrawsAfterAFailedRead_data()
+// The view shows whatever the read left, even when it read nothing; a read
+// that failed is then told with its reason.
+void tst_FileCommands::openTellsAFailedReadAndRedraws_data()
 {
     QTest::addColumn<int>("pair");
-    QTest::newRow("first pair") << 1;
-    QTest::newRow("second pair") << 2;
-    QTest::newRow("a pair the filter lacks") << 3;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("first pair") << 1 << "line 1 gives a size outside 1 to 255";
+    QTest::newRow("second pair") << 2 << "the file has no numrows or no numcols line";
+    QTest::newRow("a pair the filter lacks: nothing read") << 3 << QString();
 }
 
-void tst_FileCommands::openRedrawsAfterAFailedRead()
+void tst_FileCommands::openTellsAFailedReadAndRedraws()
 {
     QFETCH(int, pair);
+    QFETCH(QString, reason);
     const QString file = elsewhere->filePath("broken.mtf");
     QVERIFY(copyFile(fixture("filecommands/not-a-maze.mtf"), file));
 
     fake.choose(bytes(file), pair);
+    ModalScript script;
+    std::vector<SeenBox> seen;
+    answerBox(script, seen, QMessageBox::Ok);
     run("Open", Route::Menu);
 
     QCOMPARE(fake.calls.size(), std::size_t(1));
     QVERIFY(!markerStays());
     QCOMPARE(viewMismatch(*w), QString());
+    if (reason.isEmpty())
+        QVERIFY(seen.empty());
+    else
+        QCOMPARE(failureMismatch(seen, "open", file, reason), QString());
 }
 
 void tst_FileCommands::saveWritesInTheFormatOfTheChosenPair_data()
@@ -379,6 +431,38 @@ void tst_FileCommands::saveWritesInTheFormatOfTheChosenPair()
     QVERIFY(markerStays());
 }
 
+// A save that fails says so and leaves the folder as it was.
+void tst_FileCommands::saveTellsAFailure_data()
+{
+    QTest::addColumn<QString>("chosenName");
+    QTest::addColumn<int>("pair");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder that does not exist, maze text") << "missing/saved.mtf" << 1 << "No such file or directory";
+    QTest::newRow("a folder of the chosen name, maze facts") << "taken.mpf" << 2 << "it is not an ordinary file";
+}
+
+void tst_FileCommands::saveTellsAFailure()
+{
+    QFETCH(QString, chosenName);
+    QFETCH(int, pair);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(elsewhere->path()).mkdir("taken.mpf"));
+    const QString file = elsewhere->filePath(chosenName);
+
+    fake.choose(bytes(file), pair);
+    ModalScript script;
+    std::vector<SeenBox> seen;
+    answerBox(script, seen, QMessageBox::Ok);
+    run("Save", Route::Menu);
+
+    QCOMPARE(failureMismatch(seen, "save", file, reason), QString());
+    QCOMPARE(QDir(elsewhere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"taken.mpf"});
+    QVERIFY(QDir(elsewhere->filePath("taken.mpf")).isEmpty());
+    QCOMPARE(describe(*w->maze), startMaze);
+    QVERIFY(markerStays());
+}
+
 void tst_FileCommands::saveWithoutBothEndPointsOpensNoDialog_data()
 {
     QTest::addColumn<bool>("entry");
@@ -397,67 +481,141 @@ void tst_FileCommands::saveWithoutBothEndPointsOpensNoDialog()
     if (!exit)
         w->maze->setExitPoint(nullptr);
 
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
     ModalScript script;
-    script.on<QMessageBox>([&](QMessageBox* box) {
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        box->button(QMessageBox::Ok)->click();
-    });
+    std::vector<SeenBox> seen;
+    answerBox(script, seen, QMessageBox::Ok);
     run("Save", Route::Menu);
 
     QVERIFY(script.finished());
     QVERIFY(!script.timedOut());
-    QCOMPARE(title, QString("Can not save"));
-    QCOMPARE(text, QString("Entry or exit point not set!"));
-    QCOMPARE(icon, QMessageBox::Critical);
-    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.size(), std::size_t(1));
+    QCOMPARE(seen[0].title, QString("Can not save"));
+    QCOMPARE(seen[0].text, QString("Entry or exit point not set!"));
+    QCOMPARE(seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(seen[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(fake.calls.empty());
     QCOMPARE(entries(appFolder->path()), QStringList());
     QVERIFY(markerStays());
 }
 
 // The converted file lands in the application's folder under the chosen name
-// with every ".txt" turned into ".mtf", and is read from there. A name in
-// capitals in that folder cannot be converted onto itself, so the chosen
-// file itself is then read as a maze text file.
-void tst_FileCommands::importConvertsIntoTheApplicationFolder_data()
-{
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("chosenName");
-    QTest::addColumn<bool>("inApplicationFolder");
-    QTest::addColumn<QString>("convertedName");
-    QTest::addColumn<QString>("convertedContent");
-    QTest::newRow("a.txt.txt from elsewhere") << "import/maze12x10.txt" << "a.txt.txt" << false << "a.mtf.mtf"
-                                              << "import/maze12x10.mtf";
-    QTest::newRow("MAZE.TXT in the application's folder")
-        << "filecommands/maze.mtf" << "MAZE.TXT" << true << "MAZE.TXT" << "filecommands/maze.mtf";
-}
-
+// with every ".txt" turned into ".mtf", and is read from there.
 void tst_FileCommands::importConvertsIntoTheApplicationFolder()
 {
-    QFETCH(QString, source);
-    QFETCH(QString, chosenName);
-    QFETCH(bool, inApplicationFolder);
-    QFETCH(QString, convertedName);
-    QFETCH(QString, convertedContent);
-    const QString file = (inApplicationFolder ? appFolder : elsewhere)->filePath(chosenName);
-    QVERIFY(copyFile(fixture(source), file));
-    const QString expected = describeFile(fixture(convertedContent));
+    const QString file = elsewhere->filePath("a.txt.txt");
+    QVERIFY(copyFile(fixture("import/maze12x10.txt"), file));
+    const QString expected = describeFile(fixture("import/maze12x10.mtf"));
     QVERIFY(expected != startMaze);
 
     fake.choose(bytes(file), 1);
     run("Import", Route::Menu);
 
-    QCOMPARE(entries(appFolder->path()), QStringList{convertedName});
-    QCOMPARE(readBytes(appFolder->filePath(convertedName)), readBytes(fixture(convertedContent)));
-    QCOMPARE(readBytes(file), readBytes(fixture(source)));
+    QCOMPARE(entries(appFolder->path()), QStringList{"a.mtf.mtf"});
+    QCOMPARE(readBytes(appFolder->filePath("a.mtf.mtf")), readBytes(fixture("import/maze12x10.mtf")));
+    QCOMPARE(readBytes(file), readBytes(fixture("import/maze12x10.txt")));
     QCOMPARE(describe(*w->maze), expected);
+    QCOMPARE(viewMismatch(*w), QString());
+}
+
+// A converted file of the same name in the application's folder is replaced
+// only when the user agrees; No, the default, ends the command there.
+void tst_FileCommands::importAsksBeforeReplacingAnOutput_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void tst_FileCommands::importAsksBeforeReplacingAnOutput()
+{
+    QFETCH(bool, agree);
+    const QString file = elsewhere->filePath("maze.txt");
+    QVERIFY(copyFile(fixture("import/maze12x10.txt"), file));
+    const QString output = appFolder->filePath("maze.mtf");
+    QVERIFY(copyFile(fixture("filecommands/maze.mtf"), output));
+
+    fake.choose(bytes(file), 1);
+    ModalScript script;
+    std::vector<SeenBox> seen;
+    answerBox(script, seen, agree ? QMessageBox::Yes : QMessageBox::No);
+    answerBox(script, seen, QMessageBox::Ok);
+    run("Import", Route::Menu);
+
+    QCOMPARE(seen.size(), std::size_t(1));
+    QCOMPARE(seen[0].title, QString("Import"));
+    QCOMPARE(seen[0].text, output + " already exists.\nDo you want to replace it?");
+    QCOMPARE(seen[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(seen[0].defaultButton, QMessageBox::No);
+    QCOMPARE(entries(appFolder->path()), QStringList{"maze.mtf"});
+    if (agree) {
+        QCOMPARE(readBytes(output), readBytes(fixture("import/maze12x10.mtf")));
+        QCOMPARE(describe(*w->maze), describeFile(fixture("import/maze12x10.mtf")));
+        QCOMPARE(viewMismatch(*w), QString());
+    } else {
+        QCOMPARE(readBytes(output), readBytes(fixture("filecommands/maze.mtf")));
+        QCOMPARE(describe(*w->maze), startMaze);
+        QVERIFY(markerStays());
+    }
+}
+
+// An import that fails says why and reads nothing: neither a converted file
+// left from before, which stays byte for byte, nor the chosen file itself.
+void tst_FileCommands::importTellsAFailureAndReadsNothing_data()
+{
+    QTest::addColumn<QString>("chosenName");
+    QTest::addColumn<bool>("inApplicationFolder");
+    QTest::addColumn<QByteArray>("plain");   // empty: a named pipe
+    QTest::addColumn<QString>("formerOutput");
+    QTest::addColumn<QString>("reason");
+    const QByteArray maze = readBytes(fixture("import/maze12x10.txt"));
+    QTest::newRow("a name without .txt: the solver") << "maze.exe" << true << maze << QString()
+                                                     << "its name does not end in \".txt\"";
+    QTest::newRow("a name in capitals") << "MAZE.TXT" << true << maze << QString()
+                                        << "its name does not end in \".txt\"";
+    QTest::newRow("a conversion that fails, over a former output")
+        << "case.txt" << false << QByteArray("3,2\r\n***\r\n") << "case.mtf"
+        << "the file ends before row 2 of the maze";
+    QTest::newRow("an input that cannot be opened, over a former output")
+        << "pipe.txt" << false << QByteArray() << "pipe.mtf" << "it is not an ordinary file";
+}
+
+void tst_FileCommands::importTellsAFailureAndReadsNothing()
+{
+    QFETCH(QString, chosenName);
+    QFETCH(bool, inApplicationFolder);
+    QFETCH(QByteArray, plain);
+    QFETCH(QString, formerOutput);
+    QFETCH(QString, reason);
+    const QString file = (inApplicationFolder ? appFolder : elsewhere)->filePath(chosenName);
+    if (plain.isEmpty()) {
+        QCOMPARE(::mkfifo(bytes(file).c_str(), 0600), 0);
+    } else {
+        QFile input(file);
+        QVERIFY(input.open(QIODevice::WriteOnly) && input.write(plain) == plain.size());
+    }
+    if (!formerOutput.isEmpty())
+        QVERIFY(copyFile(fixture("filecommands/maze.mtf"), appFolder->filePath(formerOutput)));
+    const QStringList folderBefore = entries(appFolder->path());
+
+    fake.choose(bytes(file), 1);
+    ModalScript script;
+    std::vector<SeenBox> seen;
+    if (!formerOutput.isEmpty())
+        answerBox(script, seen, QMessageBox::Yes);
+    answerBox(script, seen, QMessageBox::Ok);
+    run("Import", Route::Menu);
+
+    if (!formerOutput.isEmpty()) {
+        QVERIFY(!seen.empty());
+        QCOMPARE(seen.front().title, QString("Import"));
+        seen.erase(seen.begin());
+        QCOMPARE(readBytes(appFolder->filePath(formerOutput)), readBytes(fixture("filecommands/maze.mtf")));
+    }
+    QCOMPARE(failureMismatch(seen, "import", file, reason), QString());
+    QCOMPARE(entries(appFolder->path()), folderBefore);
+    if (!plain.isEmpty())
+        QCOMPARE(readBytes(file), plain);
+    QCOMPARE(describe(*w->maze), startMaze);
     QCOMPARE(viewMismatch(*w), QString());
 }
 

@@ -218,7 +218,7 @@ void tst_clsOpenSave::successCopiesTheAnswerBack()
     FakeInstalled dialogs;
     dialogs.fake.answer = [result](OpenFileNameRequest& q) {
         q.lpstrFile = "  /tmp/some folder/maze.mtf  \0left over"s;
-        q.lpstrFileTitle = "maze.mtf\0"s + std::string(250, ' ');
+        q.lpstrFileTitle = " maze.mtf \0"s + std::string(250, ' ');
         q.Flags = 6144 | 0x400;
         q.nFileExtension = 23;
         q.nFilterIndex = 2;
@@ -231,12 +231,13 @@ void tst_clsOpenSave::successCopiesTheAnswerBack()
     fillLikeTheMainWindow(r, "Save", 2, "/tmp");
     show(r, save);
 
-    QCOMPARE(r.FileName(), "/tmp/some folder/maze.mtf"s);
-    QCOMPARE(r.FileTitle(), "maze.mtf"s);
+    QCOMPARE(r.FileName(), "  /tmp/some folder/maze.mtf  "s);
+    QCOMPARE(r.FileTitle(), " maze.mtf "s);
     QCOMPARE(r.Flags(), 6144 | 0x400);
     QCOMPARE(r.FileExt(), std::int16_t(23));
     QCOMPARE(r.FilterIndex(), std::int16_t(2));
-    // Stored as it came, code-0 characters kept; only blanks are trimmed.
+    // File names exactly as chosen, blanks included. The filter is stored as
+    // it came, code-0 characters kept, with only its blanks trimmed.
     QCOMPARE(r.storedFilter(), "A\0*.a\0\0"s);
     QCOMPARE(r.Filter(), "A|*.a"s);
     QCOMPARE(r.InitDir(), "\t/tmp/some folder"s);

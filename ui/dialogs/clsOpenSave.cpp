@@ -99,8 +99,10 @@ void clsOpenSave::takeAnswer(const OpenFileNameRequest& request)
 {
     flags_ = request.Flags;
     defaultExt_ = request.lpstrDefExt;
-    fileName_ = trimBlanks(beforeFirstNul(request.lpstrFile));
-    fileTitle_ = trimBlanks(beforeFirstNul(request.lpstrFileTitle));
+    // The chosen name exactly: here a name may begin or end with a blank,
+    // and a trimmed one names another file.
+    fileName_ = beforeFirstNul(request.lpstrFile);
+    fileTitle_ = beforeFirstNul(request.lpstrFileTitle);
     fileExt_ = static_cast<std::int16_t>(request.nFileExtension);
     filter_ = trimBlanks(request.lpstrFilter);
     initDir_ = trimBlanks(request.lpstrInitialDir);

@@ -6,6 +6,8 @@
 #include "frmAlgorithm.h"
 #include "importedFileName.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 // File Open, Save and Import, and the Search Algorithm dialog.
@@ -32,10 +34,32 @@ void prepareRequest(clsOpenSave& request, const std::string& title, const std::s
     request.setInitDir(applicationFolder());
 }
 
+// "Can not open" and the like, naming the file and the maze's reason.
+void reportFailure(QWidget* parent, const QString& command, const std::string& file, const objMaze& maze)
+{
+    QMessageBox::critical(parent, "Can not " + command,
+                          QStringLiteral("Could not %1 %2: %3.")
+                              .arg(command, QFile::decodeName(QByteArray::fromStdString(file)),
+                                   QString::fromLocal8Bit(maze.lastFailure())));
+}
+
+// As a save dialog asks before it replaces a file; No is the default.
+bool agreesToReplace(QWidget* parent, const std::string& file)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(file));
+    const QFileInfo existing(path);
+    if (!existing.exists() && !existing.isSymLink())
+        return true;
+    return QMessageBox::warning(parent, QStringLiteral("Import"),
+                                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 } // namespace
 
-// The read's outcome is not looked at: the view shows whatever the read left
-// in the maze, a failed read included.
+// The view shows whatever the read left in the maze, a failed read included;
+// a failure is then told.
 void frmMain::mnuFileOpen_Click()
 {
     clsOpenSave request;
@@ -44,17 +68,20 @@ void frmMain::mnuFileOpen_Click()
     if (request.FileName().empty())
         return;
 
+    bool read = true;
     switch (request.FilterIndex()) {
     case mazeTextPair:
-        maze->readText(request.FileName());
+        read = maze->readText(request.FileName());
         break;
     case mazeFactPair:
-        maze->readParsed(request.FileName(), true);
+        read = maze->readParsed(request.FileName(), true);
         break;
     default:
         break;
     }
     Draw_Maze();
+    if (!read)
+        reportFailure(this, QStringLiteral("open"), request.FileName(), *maze);
 }
 
 // The writers need both end points, so the check comes before any dialog.
@@ -71,22 +98,26 @@ void frmMain::mnuFileSave_Click()
     if (request.FileName().empty())
         return;
 
+    bool written = true;
     switch (request.FilterIndex()) {
     case mazeTextPair:
-        maze->writeText(request.FileName());
+        written = maze->writeText(request.FileName());
         break;
     case mazeFactPair:
-        maze->writeParsed(request.FileName(), true);
+        written = maze->writeParsed(request.FileName(), true);
         break;
     default:
         break;
     }
+    if (!written)
+        reportFailure(this, QStringLiteral("save"), request.FileName(), *maze);
 }
 
-// The conversion writes into the application's folder; the converted file is
-// then read from there, under the chosen name renamed as the conversion
-// renames it. Neither outcome is looked at: when the conversion fails, the
-// read meets whatever lies under that name.
+// The conversion writes into the application's folder, replacing a file of
+// its name only when the user agrees, and the converted file is then read
+// from there, under the chosen name renamed as the conversion renames it.
+// It is read only when the conversion succeeded: otherwise the file under
+// that name is an older one, which the conversion left as it was.
 void frmMain::mnuFileImport_Click()
 {
     clsOpenSave request;
@@ -95,11 +126,17 @@ void frmMain::mnuFileImport_Click()
     if (request.FileName().empty())
         return;
 
+    bool imported = true;
     if (request.FilterIndex() == plainTextPair) {
-        maze->ImportTextFiles(request.FileName());
-        maze->readText(inApplicationFolder(importedFileName(request.FileTitle())));
+        const auto converted = importedFileName(request.FileTitle());
+        const std::string output = converted ? inApplicationFolder(*converted) : std::string();
+        if (converted && !agreesToReplace(this, output))
+            return;
+        imported = maze->ImportTextFiles(request.FileName()) && converted && maze->readText(output);
     }
     Draw_Maze();
+    if (!imported)
+        reportFailure(this, QStringLiteral("import"), request.FileName(), *maze);
 }
 
 void frmMain::showAlgorithmDialog()
