@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,12 +47,55 @@ std::string folderOf(const std::string& file)
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-// How a folder refuses a file without a name when the user may not write
-// it, or when its file system has no such files.
-bool takesNoUnnamedFile(int error)
+// How a folder answers a file without a name when its file system has no
+// such files (vfat, some network file systems).
+bool hasNoUnnamedFiles(int error)
 {
-    return error == EACCES || error == EPERM || error == EROFS || error == EOPNOTSUPP || error == EISDIR
-        || error == EINVAL;
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// How a folder refuses a new file of the user's.
+bool refusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Every temporary name this writer gives begins so, followed by the process
+// id and a dot: short enough beside any name, and recognisable.
+const std::string temporaryPrefix = ".maze-save.";
+
+std::string temporaryNameStart(const std::string& folder)
+{
+    return folder + "/" + temporaryPrefix + std::to_string(::getpid()) + ".";
+}
+
+// A save killed between making its named temporary file and renaming it
+// leaves that file behind. The next save in the folder removes those whose
+// process is gone; a save still running in another process keeps its own.
+void clearLeftovers(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(temporaryPrefix))
+            continue;
+        const std::string rest = name.substr(temporaryPrefix.size());
+        const auto dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+        if (::kill(owner, 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
+}
+
+// The mode that a plain create gives a new file: 0666 less the umask. The
+// umask can only be read by setting it, so it is set straight back.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
@@ -84,9 +128,12 @@ TextFileWriter::TextFileWriter(const std::string& target)
         return;
     }
     buffer_.reserve(flushSize + flushSize / 2);
-    if (openBeside(folderOf(target_)))
+    const std::string folder = folderOf(target_);
+    if (openBeside(folder))
         return;
-    if (takesNoUnnamedFile(errno))
+    if (hasNoUnnamedFiles(errno) && openNamedBeside(folder))
+        return;
+    if (refusesNewFiles(errno))
         openInPlace();
     else
         fail(systemWords(errno));
@@ -101,6 +148,10 @@ TextFileWriter::~TextFileWriter()
 // its process ends without a commit.
 bool TextFileWriter::openBeside(const std::string& folder)
 {
+    if (!unnamedFilesTried_) {
+        errno = EOPNOTSUPP;
+        return false;
+    }
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0)
         return false;
@@ -109,9 +160,26 @@ bool TextFileWriter::openBeside(const std::string& folder)
     return true;
 }
 
+// Where the file system has no files without a name, the temporary file gets
+// a recognisable name at once; a save killed before its commit leaves it,
+// and the next save in that folder clears it.
+bool TextFileWriter::openNamedBeside(const std::string& folder)
+{
+    clearLeftovers(folder);
+    std::string name = temporaryNameStart(folder) + "XXXXXX";
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        return false;
+    namedTemporary_ = name;
+    if (replacing_)
+        keepOwnerAndMode();
+    else if (::fchmod(fd_, newFileMode()) != 0)
+        fail(systemWords(errno));
+    return true;
+}
+
 // The direct-write fallback: the folder takes no temporary file (the user
-// may not write it, or its file system has no files without a name), yet the
-// target itself may be writable, and then writing it in place is the only
+// may not write it), yet the target itself may be writable, and then writing it in place is the only
 // save there is. Everything is held in memory until the commit, so a writer
 // that does not commit leaves the target untouched; a failure during the
 // commit's writes, though, can leave it cut short. A target that did not
@@ -184,21 +252,30 @@ bool TextFileWriter::publish()
         return false;
     if (::fsync(fd_) != 0)
         return fail(systemWords(errno));
+    if (!namedTemporary_.empty())
+        return renameOver(namedTemporary_);
     static std::atomic<unsigned> counter{0};
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     std::string name;
     for (;;) {
-        name = folderOf(target_) + "/.maze" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        name = temporaryNameStart(folderOf(target_)) + std::to_string(counter++);
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             break;
         if (errno != EEXIST)
             return fail(systemWords(errno));
     }
-    if (::rename(name.c_str(), target_.c_str()) != 0) {
+    return renameOver(name);
+}
+
+bool TextFileWriter::renameOver(const std::string& temporary)
+{
+    if (::rename(temporary.c_str(), target_.c_str()) != 0) {
         const int error = errno;
-        ::unlink(name.c_str());
+        ::unlink(temporary.c_str());
+        namedTemporary_.clear();
         return fail(systemWords(error));
     }
+    namedTemporary_.clear();
     return true;
 }
 
@@ -230,4 +307,7 @@ void TextFileWriter::discard()
     if (createdTarget_)
         ::unlink(target_.c_str());
     createdTarget_ = false;
+    if (!namedTemporary_.empty())
+        ::unlink(namedTemporary_.c_str());
+    namedTemporary_.clear();
 }

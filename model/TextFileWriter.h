@@ -9,7 +9,9 @@
 // the target's folder, which commit() gives a short name and renames over
 // the target once all of it is on disk. A writer destroyed without a
 // successful commit leaves nothing behind, and neither does a process killed
-// before the commit.
+// before the commit. On a file system without files that have no name the
+// temporary file is named at once, and a killed save's file is cleared by
+// the next save in that folder.
 //
 // The target is replaced as a save in place would change it: a symbolic link
 // is followed and the file it names is replaced (the link stays), the
@@ -37,17 +39,24 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
+    friend class TextFileWriterTestAccess; // lets the tests take the road of file systems without unnamed files
+
     bool openBeside(const std::string& folder);
+    bool openNamedBeside(const std::string& folder);
     void openInPlace();
     void keepOwnerAndMode();
     bool flush();
     bool publish();
+    bool renameOver(const std::string& temporary);
     bool commitInPlace();
     bool fail(std::string words);
     void discard();
 
     std::string target_; // the file itself, links followed
     int fd_ = -1;
+    // Where the file system has no files without a name: the temporary
+    // file's name, which the commit renames over the target.
+    std::string namedTemporary_;
     // The folder takes no file without a name, so the target is written in place.
     bool inPlace_ = false;
     // The writer made the target itself and removes it unless it commits.
@@ -59,4 +68,6 @@ private:
     std::string buffer_;
     off_t written_ = 0;
     std::string failure_;
+
+    static inline bool unnamedFilesTried_ = true;
 };

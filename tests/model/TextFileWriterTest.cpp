@@ -376,3 +376,70 @@ TEST(TextFileWriterTest, ExclusiveLockTravelsWithTheFile)
     EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0) << "the lock ends with the commit";
     ::close(reader);
 }
+
+// Lets the writer believe that the folder's file system has no files without
+// a name, as on vfat, while one of these lives.
+class TextFileWriterTestAccess {
+public:
+    TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = false; }
+    ~TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = true; }
+    TextFileWriterTestAccess(const TextFileWriterTestAccess&) = delete;
+    TextFileWriterTestAccess& operator=(const TextFileWriterTestAccess&) = delete;
+};
+
+// Without unnamed files the save goes through a named temporary file and
+// still keeps the mode, leaves nothing behind and never cuts the target short.
+TEST(TextFileWriterTest, FileSystemWithoutUnnamedFiles)
+{
+    const TextFileWriterTestAccess withoutUnnamedFiles;
+    TempFolder folder;
+    const auto fresh = folder.file("fresh.mtf");
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(save(fresh, "new"));
+    ::umask(mask);
+    EXPECT_EQ(readBytes(fresh), "new\r\n");
+    EXPECT_EQ(modeOf(fresh), 0640u) << "a new file gets 0666 less the umask, as a plain create gives it";
+
+    const auto kept = folder.file("kept.mtf");
+    writeBytes(kept, "former\r\n");
+    ::chmod(kept.c_str(), 0600);
+    ASSERT_TRUE(save(kept, "new"));
+    EXPECT_EQ(readBytes(kept), "new\r\n");
+    EXPECT_EQ(modeOf(kept), 0600u);
+    {
+        TextFileWriter abandoned(kept);
+        abandoned.writeLine("never committed");
+    }
+    EXPECT_EQ(readBytes(kept), "new\r\n");
+    EXPECT_EQ(folder.entries(), (Names{"fresh.mtf", "kept.mtf"}));
+}
+
+// A save killed before its rename leaves its named temporary file; the next
+// save in the folder removes it, but not the file of a save still running.
+TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
+{
+    const TextFileWriterTestAccess withoutUnnamedFiles;
+    TempFolder folder;
+    const auto file = folder.file("maze.mtf");
+    writeBytes(file, "former\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TextFileWriter writer(file);
+        for (int i = 0; i < 300000; ++i)
+            writer.writeLine("a line that the killed save never commits");
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(readBytes(file), "former\r\n");
+    ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's temporary file";
+
+    const std::string running = ".maze-save." + std::to_string(::getpid()) + ".running";
+    writeBytes(folder.file(running), "a save of a live process");
+    ASSERT_TRUE(save(folder.file("other.mtf"), "new"));
+    EXPECT_EQ(folder.entries(), (Names{running, "maze.mtf", "other.mtf"}));
+    EXPECT_EQ(readBytes(file), "former\r\n");
+}
