@@ -1,6 +1,7 @@
 #include "BenchApplication.h"
 #include "frmMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,37 +47,31 @@ QAction* animateItem(const frmMain& w, int index)
 }
 
 // Notes the time of every pass of the event loop that the animation lets run,
-// which it does once after every position of the visited list: a queued call
-// that queues itself again.
+// which it does once after every position of the visited list: the event
+// dispatcher says when it wakes for a pass, so nothing is added to the pass.
 class StepClock : public QObject {
 public:
+    StepClock()
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] {
+            if (armed_)
+                stepNs.push_back(clock_.nsecsElapsed());
+        });
+    }
     void start(std::size_t expectedSteps)
     {
         stepNs.clear();
         stepNs.reserve(expectedSteps);
         armed_ = true;
         clock_.start();
-        queue();
     }
     // No step is noted after this; the clock runs on.
     void stopStepping() { armed_ = false; }
     qint64 elapsedNs() const { return clock_.nsecsElapsed(); }
 
-    std::vector<qint64> stepNs; // after step k, at [k - 1]
+    std::vector<qint64> stepNs; // when the pass after step k began, at [k - 1]
 
 private:
-    void queue()
-    {
-        QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
-    }
-    void step()
-    {
-        if (!armed_)
-            return;
-        stepNs.push_back(clock_.nsecsElapsed());
-        queue();
-    }
-
     QElapsedTimer clock_;
     bool armed_ = false;
 };
