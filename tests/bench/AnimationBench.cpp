@@ -1,3 +1,4 @@
+#include "../BreadthFirstOrder.h"
 #include "BenchApplication.h"
 #include "frmMain.h"
 
@@ -30,13 +31,9 @@ std::string writeBreadthFirstAnswer(const QTemporaryDir& folder)
     std::ofstream out(name, std::ios::binary);
     out << "numrows(" << side << ").\r\nnumcols(" << side << ").\r\nenter(point(1,1)).\r\nleave(point(" << side << ','
         << side << ")).\r\n";
-    for (int distance = 0; distance <= 2 * (side - 1); ++distance) {
-        for (int row = 0; row < side; ++row) {
-            const int column = distance - row;
-            if (column >= 0 && column < side)
-                out << "visited(point(" << row + 1 << ',' << column + 1 << ")).\r\n";
-        }
-    }
+    forEachCellBreadthFirst(side, [&out](int column, int row) {
+        out << "visited(point(" << row + 1 << ',' << column + 1 << ")).\r\n";
+    });
     out << "goalfound.\r\n";
     return name;
 }

@@ -51,9 +51,9 @@ static void BM_DrawMazeOnScreen255By255WithWalls(benchmark::State& state)
 }
 BENCHMARK(BM_DrawMazeOnScreen255By255WithWalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Clear of a drawn maze with walls on a shown window, until
-// the cleared picture is on the screen. The maze is walled and drawn again
-// between two clears, outside the time.
+// Clear of a drawn maze with walls on a shown window, until the cleared
+// picture is on the screen. The maze is walled and drawn again between two
+// clears, outside the time.
 static void BM_ClearMazeOnScreen255By255WithWalls(benchmark::State& state)
 {
     ensureApplication();

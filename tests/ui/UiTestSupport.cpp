@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "../BreadthFirstOrder.h"
 #include "../model/MazeTestSupport.h"
 #include "toQColor.h"
 
@@ -113,13 +114,9 @@ void loadOpenMazeSearchedBreadthFirst(frmMain& w, int side)
     w.maze->setEntryPoint(pointAt(0, 0));
     w.maze->setExitPoint(pointAt(side - 1, side - 1));
     w.maze->Init();
-    for (int distance = 0; distance <= 2 * (side - 1); ++distance) {
-        for (int row = 0; row < side; ++row) {
-            const int column = distance - row;
-            if (column >= 0 && column < side)
-                objMazeTestAccess::addVisited(*w.maze, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
-        }
-    }
+    forEachCellBreadthFirst(side, [&w](int column, int row) {
+        objMazeTestAccess::addVisited(*w.maze, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
+    });
     w.AnimationDelay = 0;
     w.Draw_Maze();
 }

@@ -23,7 +23,8 @@ void useSevenByNine(frmMain& w)
 
 // Runs the command ("animate" or "clear") on a shown open maze of side by
 // side cells, searched breadth first, and gives the most rectangles that the
-// view repainted one by one between two repaints of its whole area.
+// view repainted one by one between two repaints of its whole area; -1 when
+// the window could not be shown.
 int mostSeparateRepaints(const QString& command, int side)
 {
     frmMain w;
@@ -362,6 +363,7 @@ void tst_MazeView::separateRepaintsDoNotGrowWithTheCellsPainted()
     QFETCH(int, largeSide);
     const int small = mostSeparateRepaints(command, smallSide);
     const int large = mostSeparateRepaints(command, largeSide);
+    QVERIFY2(small >= 0 && large >= 0, "the window was not shown");
     QVERIFY2(small < smallSide * smallSide, qPrintable(QString::number(small)));
     QVERIFY2(large <= small, qPrintable(QStringLiteral("%1 against %2").arg(large).arg(small)));
 }
