@@ -6,6 +6,8 @@ JOBS       := $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # Qt wants a private runtime folder; give the tests one of their own.
 TEST_ENV   := XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/runtime QT_QPA_PLATFORM=offscreen
+# The benchmarks whose cost lies in what reaches the screen.
+SCREEN_BENCHES := Animate|OnScreen|Solve255By255
 SAN_FLAGS  := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
 .PHONY: all deps build run test test-sanitize bench clean
@@ -40,6 +42,9 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@mkdir -p $(BENCH_BUILD)/runtime && chmod 700 $(BENCH_BUILD)/runtime
 	XDG_RUNTIME_DIR=$(CURDIR)/$(BENCH_BUILD)/runtime QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/maze-bench
+	@echo "The benchmarks that paint, again on the xcb platform under a private Xvfb:"
+	XDG_RUNTIME_DIR=$(CURDIR)/$(BENCH_BUILD)/runtime $(BENCH_BUILD)/bin/maze-bench --private-x-display \
+		--benchmark_filter='$(SCREEN_BENCHES)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

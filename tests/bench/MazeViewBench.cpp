@@ -21,6 +21,7 @@ void fillWithWalls(objMaze& m)
 
 } // namespace
 
+// Into the view's picture alone, with no window shown.
 static void BM_DrawMaze255By255WithWalls(benchmark::State& state)
 {
     ensureApplication();
@@ -31,6 +32,47 @@ static void BM_DrawMaze255By255WithWalls(benchmark::State& state)
     QApplication::processEvents();
 }
 BENCHMARK(BM_DrawMaze255By255WithWalls)->Unit(benchmark::kMillisecond);
+
+// Draw_Maze on a shown window until the new picture is on the screen.
+static void BM_DrawMazeOnScreen255By255WithWalls(benchmark::State& state)
+{
+    ensureApplication();
+    frmMain w;
+    fillWithWalls(*w.maze);
+    w.Draw_Maze();
+    if (!showOnScreen(w)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    for (auto _ : state) {
+        w.Draw_Maze();
+        waitForScreen();
+    }
+}
+BENCHMARK(BM_DrawMazeOnScreen255By255WithWalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Clear of a drawn maze with walls on a shown window, until the cleared
+// picture is on the screen. The maze is walled and drawn again between two
+// clears, outside the time.
+static void BM_ClearMazeOnScreen255By255WithWalls(benchmark::State& state)
+{
+    ensureApplication();
+    frmMain w;
+    if (!showOnScreen(w)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fillWithWalls(*w.maze);
+        w.Draw_Maze();
+        waitForScreen();
+        state.ResumeTiming();
+        w.Clear_Maze();
+        waitForScreen();
+    }
+}
+BENCHMARK(BM_ClearMazeOnScreen255By255WithWalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One move with the left button held across the view, each painting one cell
 // and marking it for repainting, with the repaint itself included.

@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <random>
+
 #ifdef MAZE_SOLVER
 
 namespace {
@@ -43,14 +45,30 @@ std::shared_ptr<Point> cellAt(int x, int y)
     return p;
 }
 
+// Walls on about `percent` of the cells of a 255 by 255 maze, always the same
+// ones, the entry and the exit kept open.
+void wallAtRandom(objMaze& m, int percent)
+{
+    std::mt19937 draw(255);
+    for (int y = 0; y < 255; ++y) {
+        for (int x = 0; x < 255; ++x) {
+            const bool end = (x == 0 && y == 0) || (x == 254 && y == 254);
+            if (!end && static_cast<int>(draw() % 100) < percent)
+                m.setPointWall(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
+        }
+    }
+}
+
 } // namespace
 
-// Solve of an open 255 by 255 maze with the real solver, from the command to
-// the Status window being shown. The search visits all 65,025 cells, so the
-// answer is as long as a 255 by 255 answer gets. The solve waits at least one
-// 200 ms poll; own_work_ms is what the solve spends beyond that one poll
-// (writing maze.in, starting the solver, reading the answer, the window).
-static void BM_SolveOpen255By255(benchmark::State& state)
+// Solve of a 255 by 255 maze with the real solver, from the command (F8) to
+// the Status window being shown, on a shown main window; the argument is the
+// share of walls in percent. An open maze is searched through all 65,025
+// cells, so its answer is as long as a 255 by 255 answer gets. The solve
+// waits at least one 200 ms poll: per_poll is the time over that one poll,
+// and own_work_ms what the solve spends beyond it (writing maze.in, starting
+// the solver, reading the answer, the window).
+static void BM_Solve255By255(benchmark::State& state)
 {
     ensureApplication();
     QTemporaryDir folder;
@@ -62,8 +80,14 @@ static void BM_SolveOpen255By255(benchmark::State& state)
     frmMain w;
     w.maze->setColumns(255);
     w.maze->setRows(255);
+    wallAtRandom(*w.maze, static_cast<int>(state.range(0)));
     w.maze->setEntryPoint(cellAt(0, 0));
     w.maze->setExitPoint(cellAt(254, 254));
+    w.Draw_Maze();
+    if (!showOnScreen(w)) {
+        state.SkipWithError("the window was not shown");
+        return;
+    }
     QAction* solve = w.findChild<QAction*>(QStringLiteral("mnuRunSolve"));
     StatusWatch watch;
     qApp->installEventFilter(&watch);
@@ -79,12 +103,16 @@ static void BM_SolveOpen255By255(benchmark::State& state)
         }
         state.SetIterationTime(static_cast<double>(watch.shownAtMs) / 1000.0);
         total += static_cast<double>(watch.shownAtMs);
+        waitForScreen();
     }
     qApp->removeEventFilter(&watch);
     setApplicationFolder("");
-    if (state.iterations() > 0)
-        state.counters["own_work_ms"] = total / static_cast<double>(state.iterations()) - 200.0;
+    if (state.iterations() > 0) {
+        const double meanMs = total / static_cast<double>(state.iterations());
+        state.counters["per_poll"] = meanMs / 200.0;
+        state.counters["own_work_ms"] = meanMs - 200.0;
+    }
 }
-BENCHMARK(BM_SolveOpen255By255)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Solve255By255)->Arg(0)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 #endif

@@ -1,11 +1,14 @@
 #include "UiTestSupport.h"
 
+#include "../BreadthFirstOrder.h"
+#include "../model/MazeTestSupport.h"
 #include "toQColor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -94,6 +97,28 @@ QColor cellColour(const frmMain& w, int row, int column)
 QColor painted(std::uint32_t colour)
 {
     return toQColor(colour);
+}
+
+QImage viewOnScreen(const frmMain& w)
+{
+    const PictureBox* surface = frmMainTestAccess::picMaze(w);
+    const QImage window = w.screen()->grabWindow(w.winId()).toImage();
+    const QPoint origin = surface->mapTo(&w, surface->contentsRect().topLeft());
+    return window.copy(QRect(origin, surface->drawingSize())).convertToFormat(surface->image().format());
+}
+
+void loadOpenMazeSearchedBreadthFirst(frmMain& w, int side)
+{
+    w.maze->setColumns(static_cast<std::uint8_t>(side));
+    w.maze->setRows(static_cast<std::uint8_t>(side));
+    w.maze->setEntryPoint(pointAt(0, 0));
+    w.maze->setExitPoint(pointAt(side - 1, side - 1));
+    w.maze->Init();
+    forEachCellBreadthFirst(side, [&w](int column, int row) {
+        objMazeTestAccess::addVisited(*w.maze, static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
+    });
+    w.AnimationDelay = 0;
+    w.Draw_Maze();
 }
 
 } // namespace UiTest

@@ -6,10 +6,12 @@
 #include "frmMain.h"
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPaintEvent>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -63,17 +65,30 @@ QColor cellColour(const frmMain& w, int row, int column);
 // The model's colour value as the surface holds it.
 QColor painted(std::uint32_t colour);
 
+// What the screen shows of the maze view: the window as last repainted, cut
+// to the view's drawing area, in the format of the view's own picture.
+QImage viewOnScreen(const frmMain& w);
+
+// An open maze of side by side cells, drawn, with the entry in the top left
+// corner and the exit in the bottom right one, and a visited list of every
+// cell in rising distance from the entry, as a breadth-first search meets
+// them; the animation delay is 0.
+void loadOpenMazeSearchedBreadthFirst(frmMain& w, int side);
+
 // Records the rectangles that a widget is asked to repaint.
 class PaintLog : public QObject {
 public:
     explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
     std::vector<QRect> rects;
+    std::vector<QRegion> regions;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
         return false;
     }
 };

@@ -154,6 +154,8 @@ public:
     std::vector<QString> shown;
     std::vector<qint64> times; // ms since the counting began, at each step
     qint64 afterLastAction = -1;
+    // Runs at every step, after the step was noted, with the step's number.
+    std::function<void(int)> eachStep;
 
 private:
     struct Action {
@@ -179,6 +181,8 @@ private:
         times.push_back(clock_.elapsed());
         indexes.push_back(frmMainTestAccess::visitedIndex(w_));
         shown.push_back(marks(w_));
+        if (eachStep)
+            eachStep(static_cast<int>(indexes.size()));
         const auto action = actions_.find(static_cast<int>(indexes.size()));
         if (action == actions_.end()) {
             queue();
@@ -311,6 +315,7 @@ private slots:
     void commandsReachTheAnimation_data();
     void commandsReachTheAnimation();
     void eachCellRepaintsOnlyItsRectangle();
+    void theScreenFollowsEveryCellInOrder();
 
     void delayDialogThroughTheMainWindow();
 
@@ -662,6 +667,37 @@ void tst_Animation::eachCellRepaintsOnlyItsRectangle()
     QCOMPARE(int(log.rects.size()), visitedCount - 2);
     for (const QRect& rect : log.rects)
         QCOMPARE(rect.size(), cellInside);
+}
+
+// Through a run long enough for the view to repaint its whole area now and
+// then: at every step the screen shows, pixel for pixel, the picture as it
+// stood one cell earlier (or already the current one), never an older one or
+// anything else; after the run it shows the final picture.
+void tst_Animation::theScreenFollowsEveryCellInOrder()
+{
+    constexpr int side = 16;
+    frmMain w;
+    loadOpenMazeSearchedBreadthFirst(w, side);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(viewOnScreen(w) == picture(w));
+
+    QImage oneCellEarlier = picture(w).copy();
+    std::vector<int> stepsOffScreen;
+    CellSteps steps(w);
+    steps.eachStep = [&](int step) {
+        const QImage screen = viewOnScreen(w);
+        if (screen != oneCellEarlier && screen != picture(w))
+            stepsOffScreen.push_back(step);
+        oneCellEarlier = picture(w).copy();
+    };
+    steps.during([&] { start(w); });
+
+    QCOMPARE(steps.indexes, counting(1, side * side));
+    QCOMPARE(stepsOffScreen, std::vector<int>());
+    QApplication::processEvents();
+    QVERIFY(viewOnScreen(w) == picture(w));
+    QCOMPARE(marks(w), animatedUpTo(w, side * side));
 }
 
 void tst_Animation::delayDialogThroughTheMainWindow()

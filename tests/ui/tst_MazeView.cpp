@@ -21,6 +21,36 @@ void useSevenByNine(frmMain& w)
     w.maze->setRows(7);
 }
 
+// Runs the command ("animate" or "clear") on a shown open maze of side by
+// side cells, searched breadth first, and gives the most rectangles that the
+// view repainted one by one between two repaints of its whole area; -1 when
+// the window could not be shown.
+int mostSeparateRepaints(const QString& command, int side)
+{
+    frmMain w;
+    loadOpenMazeSearchedBreadthFirst(w, side);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return -1;
+    QApplication::processEvents();
+    PictureBox* surface = frmMainTestAccess::picMaze(w);
+    PaintLog log(surface);
+    if (command == QLatin1String("animate"))
+        menuItem(w, QStringLiteral("mnuRunAnimateElements_0"))->trigger();
+    else
+        w.Clear_Maze();
+    QApplication::processEvents();
+
+    const QRegion wholeArea(surface->contentsRect());
+    int most = 0;
+    int separate = 0;
+    for (const QRegion& repainted : log.regions) {
+        separate = (wholeArea - repainted).isEmpty() ? 0 : separate + repainted.rectCount();
+        most = std::max(most, separate);
+    }
+    return most;
+}
+
 } // namespace
 
 class tst_MazeView : public QObject {
@@ -41,6 +71,8 @@ private slots:
     void drawPathNeedsBothEndPoints();
     void clearMazeOpensEveryCellAndKeepsTheFrames();
     void onlyTheChangedRectangleIsRepainted();
+    void separateRepaintsDoNotGrowWithTheCellsPainted_data();
+    void separateRepaintsDoNotGrowWithTheCellsPainted();
 };
 
 void tst_MazeView::theSurfaceDrawsOn693By533()
@@ -308,6 +340,32 @@ void tst_MazeView::onlyTheChangedRectangleIsRepainted()
     // The inside of row 1, column 2, in the widget's coordinates (the frame is 2 pixels).
     QCOMPARE(log.rects.back(), QRect(QPoint(162 + 2, 85 + 2), QPoint(234 + 2, 156 + 2)));
     QCOMPARE(QColor(surface->grab().toImage().pixel(200 + 2, 120 + 2)), painted(w.WallClr));
+}
+
+void tst_MazeView::separateRepaintsDoNotGrowWithTheCellsPainted_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("smallSide");
+    QTest::addColumn<int>("largeSide");
+    QTest::newRow("animation") << "animate" << 16 << 40;
+    QTest::newRow("Clear") << "clear" << 100 << 255;
+}
+
+// On a real display each rectangle repainted on its own since the view was
+// last repainted whole makes every later repaint dearer, so a long run of
+// single cells slows down as it goes, and a bulk change repainted cell by
+// cell is slow at once. Whatever the number of cells a command paints, that
+// count stays as it is for a smaller maze, below the cells painted there.
+void tst_MazeView::separateRepaintsDoNotGrowWithTheCellsPainted()
+{
+    QFETCH(QString, command);
+    QFETCH(int, smallSide);
+    QFETCH(int, largeSide);
+    const int small = mostSeparateRepaints(command, smallSide);
+    const int large = mostSeparateRepaints(command, largeSide);
+    QVERIFY2(small >= 0 && large >= 0, "the window was not shown");
+    QVERIFY2(small < smallSide * smallSide, qPrintable(QString::number(small)));
+    QVERIFY2(large <= small, qPrintable(QStringLiteral("%1 against %2").arg(large).arg(small)));
 }
 
 QTEST_MAIN(tst_MazeView)

@@ -20,6 +20,16 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
          | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
+// The window system keeps the rectangles repainted one by one since a repaint
+// last covered them all, and tests each new repaint against every one of
+// them: a long run of single cells, as the animation paints, grows that list
+// and slows every later repaint. So after this many separate rectangles the
+// whole area is repainted once, which lets the window system start afresh;
+// it shows the same picture. About this many rectangles cost as much as one
+// whole repaint, measured on X. A bulk change, such as Clear, likewise costs
+// one repaint of the whole area instead of one rectangle per cell.
+constexpr int separateMarkLimit = 128;
+
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent)
@@ -54,48 +64,75 @@ void PictureBox::clear()
 {
     fitImageToArea();
     image_.fill(backColor());
-    update(contentsRect());
-    wholeAreaPending_ = true;
+    markWholeArea();
 }
 
 void PictureBox::fillBox(int x1, int y1, int x2, int y2, const QColor& colour)
 {
     fitImageToArea();
-    const QRect box = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                          .intersected(image_.rect());
-    if (box.isEmpty())
-        return;
-    // Writing the pixels directly keeps a full redraw of a large maze, tens of
-    // thousands of small boxes, well below the cost of a painter per box.
-    const QRgb pixel = colour.rgb();
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(line + box.left(), line + box.right() + 1, pixel);
-    }
-    markChanged(box);
+    const QRect filled = fillPixels(x1, y1, x2, y2, colour.rgb());
+    if (!filled.isEmpty())
+        markChanged(filled);
 }
 
 void PictureBox::frameBox(int x1, int y1, int x2, int y2)
 {
-    const QColor colour = foreColor();
-    fillBox(x1, y1, x2, y1, colour);
-    fillBox(x1, y2, x2, y2, colour);
-    fillBox(x1, y1, x1, y2, colour);
-    fillBox(x2, y1, x2, y2, colour);
+    fitImageToArea();
+    const QRgb pixel = foreColor().rgb();
+    const QRect drawn = fillPixels(x1, y1, x2, y1, pixel) | fillPixels(x1, y2, x2, y2, pixel)
+                      | fillPixels(x1, y1, x1, y2, pixel) | fillPixels(x2, y1, x2, y2, pixel);
+    if (!drawn.isEmpty())
+        markChanged(drawn);
+}
+
+// Writing the pixels directly keeps a full redraw of a large maze, hundreds of
+// thousands of boxes of a few pixels, well below the cost of a painter per box.
+QRect PictureBox::fillPixels(int x1, int y1, int x2, int y2, QRgb pixel)
+{
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), image_.width() - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), image_.height() - 1);
+    if (left > right || top > bottom)
+        return QRect();
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int y = top; y <= bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(line + left, line + right + 1, pixel);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void PictureBox::markChanged(const QRect& imageRect)
 {
-    if (!wholeAreaPending_)
-        update(imageRect.translated(contentsRect().topLeft()));
+    if (wholeAreaPending_)
+        return;
+    if (separateMarks_ >= separateMarkLimit) {
+        markWholeArea();
+        return;
+    }
+    ++separateMarks_;
+    update(imageRect.translated(imageOrigin_));
+}
+
+void PictureBox::markWholeArea()
+{
+    update(contentsRect());
+    wholeAreaPending_ = true;
+    separateMarks_ = 0;
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    const QRect area = contentsRect();
+    // The frame costs more to draw than a cell does, and a repaint that lies
+    // inside it, as each painted cell's does, leaves it as it is.
+    if (!area.contains(event->rect()))
+        QFrame::paintEvent(event);
     QPainter painter(this);
-    const QRect target = event->rect().intersected(contentsRect());
-    painter.drawImage(target, image_, target.translated(-contentsRect().topLeft()));
+    const QRect target = event->rect().intersected(area);
+    painter.drawImage(target, image_, target.translated(-area.topLeft()));
     wholeAreaPending_ = false;
 }
 
@@ -109,10 +146,14 @@ void PictureBox::resizeEvent(QResizeEvent* event)
 // size; a later change of size would keep what fits of the picture.
 void PictureBox::fitImageToArea() const
 {
-    const QSize size = drawingSize().expandedTo(QSize(1, 1));
-    if (image_.size() == size)
+    if (fittedTo_ == size() && !image_.isNull())
         return;
-    QImage resized(size, QImage::Format_RGB32);
+    fittedTo_ = size();
+    imageOrigin_ = contentsRect().topLeft();
+    const QSize area = drawingSize().expandedTo(QSize(1, 1));
+    if (image_.size() == area)
+        return;
+    QImage resized(area, QImage::Format_RGB32);
     resized.fill(backColor());
     if (!image_.isNull()) {
         QPainter painter(&resized);

@@ -44,13 +44,25 @@ protected:
 
 private:
     QPointF toDrawingArea(const QPointF& widgetPosition) const;
+    // Fills the box between two corners, both included, in either order, with
+    // what lies outside the image left out; gives the part filled, if any.
+    QRect fillPixels(int x1, int y1, int x2, int y2, QRgb pixel);
     void markChanged(const QRect& imageRect);
+    void markWholeArea();
     // A hidden widget hears of its size only when it is shown, while drawing
     // may start before that: the image follows the size whenever it is used.
     void fitImageToArea() const;
 
     mutable QImage image_;
-    // Set by clear(): the whole area waits for a repaint, so the boxes drawn
-    // after it need not be marked one by one.
+    // The widget's size when the image was last fitted, and where the image
+    // lies in the widget then: looking up the area inside the frame costs more
+    // than a box of a few pixels does, so it is looked up only when the size
+    // changes. The frame itself never changes after construction.
+    mutable QSize fittedTo_;
+    mutable QPoint imageOrigin_;
+    // The whole area waits for a repaint, so the boxes drawn meanwhile need
+    // not be marked one by one.
     bool wholeAreaPending_ = false;
+    // Rectangles marked one by one since the whole area was last marked.
+    int separateMarks_ = 0;
 };
