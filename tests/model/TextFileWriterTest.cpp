@@ -99,6 +99,23 @@ void giveTo(const std::string& path, uid_t owner)
     ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
 }
 
+// A child process writes many lines to file and is killed before it commits.
+void killSaveBeforeItsCommit(const std::string& file)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TextFileWriter writer(file);
+        for (int i = 0; i < 300000; ++i)
+            writer.writeLine("a line that the killed save never commits");
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
 } // namespace
 
 TEST(TextFileWriterTest, CommitWritesCrLfLines)
@@ -269,18 +286,7 @@ TEST(TextFileWriterTest, SaveKilledBeforeTheRenameLeavesTheFormerFile)
     TempFolder folder;
     const auto file = folder.file("maze.mtf");
     writeBytes(file, "former\r\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TextFileWriter writer(file);
-        for (int i = 0; i < 300000; ++i)
-            writer.writeLine("a line that the killed save never commits");
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killSaveBeforeItsCommit(file));
     EXPECT_EQ(readBytes(file), "former\r\n");
     EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
 }
@@ -422,18 +428,7 @@ TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
     TempFolder folder;
     const auto file = folder.file("maze.mtf");
     writeBytes(file, "former\r\n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TextFileWriter writer(file);
-        for (int i = 0; i < 300000; ++i)
-            writer.writeLine("a line that the killed save never commits");
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(killSaveBeforeItsCommit(file));
     EXPECT_EQ(readBytes(file), "former\r\n");
     ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's temporary file";
 
