@@ -1,0 +1,162 @@
+#include "BenchFolder.h"
+#include "FileFloor.h"
+#include "LargestMaze.h"
+#include "MazeSolver.h"
+#include "RunProgram.h"
+#include "objMaze.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+// The model's readers and writers on the largest maze, each beside the time
+// to read the same bytes (the floor), measured in the same iteration:
+// to_floor is the operation's time over the floor's, floor_ms the floor.
+
+namespace {
+
+constexpr int wallPercent = 30;
+
+enum FileCase { writeParsedCase, readParsedCase, readAnswerCase, writeTextCase, readTextCase };
+
+struct CaseInfo {
+    const char* operation; // as maze-first-call names it
+    const char* label;
+    const char* fileName;
+};
+
+const CaseInfo cases[] = {
+    {"writeParsed", "writeParsed of a saved maze (.mpf)", "maze.mpf"},
+    {"readParsed", "readParsed of a saved maze (.mpf)", "maze.mpf"},
+    {"readParsed", "readParsed of the solver's answer (maze.out)", "maze.out"},
+    {"writeText", "writeText (.mtf)", "maze.mtf"},
+    {"readText", "readText (.mtf)", "maze.mtf"},
+};
+
+// Every file of the cases, made once: the maze saved in both formats, and
+// the solver's answer for it.
+class CaseFiles {
+public:
+    CaseFiles()
+        : folder_("files")
+    {
+        buildLargestMaze(maze, wallPercent);
+        ready_ = maze.writeParsed(folder_.file("maze.mpf"), true) && maze.writeText(folder_.file("maze.mtf"))
+            && maze.writeParsed(folder_.file("maze.in"), false) && MazeSolver(folder_.path()).solve();
+    }
+    bool ready() const { return ready_; }
+    std::string file(FileCase c) const { return folder_.file(cases[c].fileName); }
+
+    objMaze maze;
+
+private:
+    BenchFolder folder_;
+    bool ready_ = false;
+};
+
+double secondsOf(const std::function<bool()>& call, bool& done)
+{
+    const auto start = std::chrono::steady_clock::now();
+    done = call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::function<bool()> operationOf(FileCase c, objMaze& maze, const std::string& file)
+{
+    switch (c) {
+    case writeParsedCase:
+        return [&maze, file] { return maze.writeParsed(file, true); };
+    case readParsedCase:
+    case readAnswerCase:
+        return [&maze, file] { return maze.readParsed(file, false); };
+    case writeTextCase:
+        return [&maze, file] { return maze.writeText(file); };
+    case readTextCase:
+        return [&maze, file] { return maze.readText(file); };
+    }
+    return {};
+}
+
+void reportAgainstFloor(benchmark::State& state, double operationSeconds, double floorSeconds)
+{
+    if (state.iterations() == 0 || floorSeconds <= 0)
+        return;
+    state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["to_floor"] = operationSeconds / floorSeconds;
+}
+
+// The nanoseconds that maze-first-call printed for one call in a fresh
+// process; negative when it failed.
+double firstCallSeconds(const std::string& operation, const std::string& file)
+{
+    std::string printed;
+    if (!runProgram({MAZE_FIRST_CALL, operation, file}, &printed))
+        return -1;
+    return std::stod(printed) / 1e9;
+}
+
+} // namespace
+
+// Called again and again in this process: the heap and the caches are warm.
+static void BM_ModelFileWarm(benchmark::State& state)
+{
+    const auto c = static_cast<FileCase>(state.range(0));
+    state.SetLabel(cases[c].label);
+    CaseFiles files;
+    if (!files.ready()) {
+        state.SkipWithError("the files could not be made");
+        return;
+    }
+    // The writers write the maze that the files were made from; the readers
+    // read into a maze of their own.
+    objMaze reader;
+    const bool writes = c == writeParsedCase || c == writeTextCase;
+    const auto operation = operationOf(c, writes ? files.maze : reader, files.file(c));
+    double operationSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        bool done = false;
+        const double floor = secondsOf([&] { return readSameBytes(files.file(c)) > 0; }, done);
+        const double seconds = secondsOf(operation, done);
+        if (!done) {
+            state.SkipWithError("the operation failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        operationSeconds += seconds;
+        floorSeconds += floor;
+    }
+    reportAgainstFloor(state, operationSeconds, floorSeconds);
+}
+BENCHMARK(BM_ModelFileWarm)->DenseRange(writeParsedCase, readTextCase)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first call in a fresh process, beside the first read of the same bytes
+// in another fresh process: what a user's first save or open costs.
+static void BM_ModelFileFirstCall(benchmark::State& state)
+{
+    const auto c = static_cast<FileCase>(state.range(0));
+    state.SetLabel(cases[c].label);
+    CaseFiles files;
+    if (!files.ready()) {
+        state.SkipWithError("the files could not be made");
+        return;
+    }
+    double operationSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const double floor = firstCallSeconds("bytes", files.file(c));
+        const double seconds = firstCallSeconds(cases[c].operation, files.file(c));
+        if (floor < 0 || seconds < 0) {
+            state.SkipWithError("maze-first-call failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        operationSeconds += seconds;
+        floorSeconds += floor;
+    }
+    reportAgainstFloor(state, operationSeconds, floorSeconds);
+}
+BENCHMARK(BM_ModelFileFirstCall)->DenseRange(writeParsedCase, readTextCase)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
