@@ -1,8 +1,6 @@
 #include "LeadingNumber.h"
 
-#include <cctype>
 #include <charconv>
-#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -23,46 +21,101 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string withoutDroppedCharacters(std::string_view text)
+bool isExponentLetter(char c)
 {
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text)
-        if (!isDropped(c))
-            kept.push_back(c);
-    return kept;
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
-// Appends the digits that start at pos to out; returns how many were taken.
-std::size_t takeDigits(const std::string& s, std::size_t& pos, std::string& out)
+bool isSign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// The text as the rule reads it, blanks, tabs and line feeds left out, one
+// character at a time. A copy remembers where it stood, for looking ahead.
+class KeptCharacters {
+public:
+    explicit KeptCharacters(std::string_view text)
+        : text_(text)
+    {
+        skipDropped();
+    }
+    bool atEnd() const { return pos_ == text_.size(); }
+    char next() const { return text_[pos_]; }
+    void take()
+    {
+        ++pos_;
+        skipDropped();
+    }
+
+private:
+    void skipDropped()
+    {
+        while (pos_ < text_.size() && isDropped(text_[pos_]))
+            ++pos_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// Up to this many digits a whole number converts to a double exactly.
+constexpr int exactDigits = 15;
+
+// The files hold whole numbers followed by a comma or a parenthesis: such a
+// number is read in place, without copying the text, and its value is exact.
+// nullopt for anything else (a point, an exponent letter, no digit, too many
+// digits), which numberWithParts then reads.
+std::optional<double> plainWholeNumber(std::string_view text)
+{
+    KeptCharacters in(text);
+    bool negative = false;
+    if (!in.atEnd() && isSign(in.next())) {
+        negative = in.next() == '-';
+        in.take();
+    }
+    std::int64_t magnitude = 0;
+    int digits = 0;
+    for (; !in.atEnd() && isDigit(in.next()); in.take()) {
+        if (++digits > exactDigits)
+            return std::nullopt;
+        magnitude = magnitude * 10 + (in.next() - '0');
+    }
+    if (digits == 0 || (!in.atEnd() && (in.next() == '.' || isExponentLetter(in.next()))))
+        return std::nullopt;
+    const auto value = static_cast<double>(magnitude);
+    return negative ? -value : value;
+}
+
+// Appends the digits that come next to out; gives how many were taken.
+std::size_t takeDigits(KeptCharacters& in, std::string& out)
 {
     std::size_t taken = 0;
-    while (pos < s.size() && isDigit(s[pos])) {
-        out.push_back(s[pos++]);
+    for (; !in.atEnd() && isDigit(in.next()); in.take()) {
+        out.push_back(in.next());
         ++taken;
     }
     return taken;
 }
 
 // The exponent is taken only when digits follow its letter and sign.
-void takeExponent(const std::string& s, std::size_t pos, std::string& out)
+void takeExponent(KeptCharacters in, std::string& out)
 {
-    if (pos >= s.size())
+    if (in.atEnd() || !isExponentLetter(in.next()))
         return;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(s[pos])));
-    if (letter != 'E' && letter != 'D')
-        return;
-    std::size_t p = pos + 1;
+    in.take();
     std::string exponent = "e";
-    if (p < s.size() && (s[p] == '+' || s[p] == '-'))
-        exponent.push_back(s[p++]);
-    if (takeDigits(s, p, exponent) > 0)
+    if (!in.atEnd() && isSign(in.next())) {
+        exponent.push_back(in.next());
+        in.take();
+    }
+    if (takeDigits(in, exponent) > 0)
         out += exponent;
 }
 
-// from_chars reads like the classic locale and costs a fraction of a stream,
-// which weighs on files of tens of thousands of numbers; the stream is kept
-// for the values outside double's range, whose handling it defines.
+// from_chars reads like the classic locale and costs a fraction of a stream;
+// the stream is kept for the values outside double's range, whose handling
+// it defines.
 double parseClassic(const std::string& number)
 {
     const char* first = number.data() + (number.front() == '+' ? 1 : 0);
@@ -80,15 +133,43 @@ double parseClassic(const std::string& number)
     return value;
 }
 
+// The whole rule: sign, digits, point, more digits and exponent, gathered
+// into a text of their own and converted with correct rounding.
+double numberWithParts(std::string_view text)
+{
+    KeptCharacters in(text);
+    std::string number;
+    if (!in.atEnd() && isSign(in.next())) {
+        number.push_back(in.next());
+        in.take();
+    }
+    std::size_t digits = takeDigits(in, number);
+    if (!in.atEnd() && in.next() == '.') {
+        number.push_back('.');
+        in.take();
+        digits += takeDigits(in, number);
+    }
+    if (digits == 0)
+        return 0;
+    takeExponent(in, number);
+    if (number.back() == '.')
+        number.pop_back();
+    return parseClassic(number);
+}
+
+// Mode-independent: round() takes halves away from zero whatever the rounding
+// mode, and value - trunc(value) is exact, so an exact half is told apart
+// from a value just beside it and goes to the even neighbour instead.
 std::optional<double> roundHalfEven(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return rounded;
+    const double whole = std::trunc(value);
+    if (std::fabs(value - whole) != 0.5)
+        return std::round(value);
+    if (std::fmod(whole, 2.0) == 0)
+        return whole;
+    return whole + (value > 0 ? 1 : -1);
 }
 
 template <typename Count>
@@ -101,26 +182,22 @@ std::optional<Count> toCount(double value)
     return static_cast<Count>(*rounded);
 }
 
+// The length of the run of digits that starts at pos.
+std::size_t digitsAt(std::string_view s, std::size_t pos)
+{
+    std::size_t end = pos;
+    while (end < s.size() && isDigit(s[end]))
+        ++end;
+    return end - pos;
+}
+
 } // namespace
 
 double leadingNumber(std::string_view text)
 {
-    const std::string s = withoutDroppedCharacters(text);
-    std::size_t pos = 0;
-    std::string number;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
-        number.push_back(s[pos++]);
-    std::size_t digits = takeDigits(s, pos, number);
-    if (pos < s.size() && s[pos] == '.') {
-        number.push_back(s[pos++]);
-        digits += takeDigits(s, pos, number);
-    }
-    if (digits == 0)
-        return 0;
-    takeExponent(s, pos, number);
-    if (number.back() == '.')
-        number.pop_back();
-    return parseClassic(number);
+    if (const auto whole = plainWholeNumber(text))
+        return *whole;
+    return numberWithParts(text);
 }
 
 std::optional<std::uint8_t> toCount8(double value)
@@ -140,28 +217,30 @@ std::optional<double> wholeNumber(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    const std::string s(text);
     std::size_t pos = 0;
-    std::string taken;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+    if (pos < text.size() && isSign(text[pos]))
         ++pos;
-    std::size_t digits = takeDigits(s, pos, taken);
-    if (pos < s.size() && s[pos] == '.') {
+    std::size_t digits = digitsAt(text, pos);
+    pos += digits;
+    if (pos < text.size() && text[pos] == '.') {
         ++pos;
-        digits += takeDigits(s, pos, taken);
+        const std::size_t fraction = digitsAt(text, pos);
+        pos += fraction;
+        digits += fraction;
     }
     if (digits == 0)
         return std::nullopt;
-    if (pos < s.size() && (std::toupper(static_cast<unsigned char>(s[pos])) == 'E'
-                           || std::toupper(static_cast<unsigned char>(s[pos])) == 'D')) {
+    if (pos < text.size() && isExponentLetter(text[pos])) {
         ++pos;
-        if (pos < s.size() && (s[pos] == '+' || s[pos] == '-'))
+        if (pos < text.size() && isSign(text[pos]))
             ++pos;
-        if (takeDigits(s, pos, taken) == 0)
+        const std::size_t exponent = digitsAt(text, pos);
+        if (exponent == 0)
             return std::nullopt;
+        pos += exponent;
     }
     // Anything left over means the text is more than one number.
-    if (pos != s.size())
+    if (pos != text.size())
         return std::nullopt;
-    return leadingNumber(s);
+    return leadingNumber(text);
 }
