@@ -181,7 +181,7 @@ std::vector<std::string> objMaze::cellFacts() const
     facts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
-            facts.push_back(cellFact(*grid_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
+            facts.push_back(cellFact(cellAt(x, y)));
     return facts;
 }
 
@@ -272,10 +272,10 @@ bool objMaze::applyFact(const LineReader& in, const std::string& line)
 
     switch (fact->kind) {
     case FactKind::blank:
-        grid_[*column][*row]->setZ(cellBlank);
+        cellAt(*column, *row).setZ(cellBlank);
         break;
     case FactKind::wall:
-        grid_[*column][*row]->setZ(cellWall);
+        cellAt(*column, *row).setZ(cellWall);
         break;
     case FactKind::path:
         addPath(*column, *row);
@@ -284,10 +284,10 @@ bool objMaze::applyFact(const LineReader& in, const std::string& line)
         addVisited(*column, *row);
         break;
     case FactKind::enter:
-        entry_ = grid_[*column][*row];
+        entry_ = gridCell(*column, *row);
         break;
     case FactKind::leave:
-        exit_ = grid_[*column][*row];
+        exit_ = gridCell(*column, *row);
         break;
     default:
         break;

@@ -93,9 +93,9 @@ std::string objMaze::numToText(int number)
 std::string objMaze::textGridLine(int Y) const
 {
     std::string line;
-    line.reserve(grid_.size());
-    for (const auto& column : grid_)
-        line.push_back(cellMark(column[static_cast<std::size_t>(Y)]->Z()));
+    line.reserve(static_cast<std::size_t>(columns_));
+    for (int x = 0; x < columns_; ++x)
+        line.push_back(cellMark(cellAt(x, Y).Z()));
     return line;
 }
 
@@ -163,7 +163,7 @@ bool objMaze::readTextGrid(LineReader& in)
             return refuse(excShortLine, in.lineName() + " is shorter than the maze is wide");
         for (std::size_t x = 0; x < columns; ++x)
             if (const auto kind = kindOfGridCharacter(line[x]))
-                grid_[x][y]->setZ(*kind);
+                cellAt(static_cast<int>(x), static_cast<int>(y)).setZ(*kind);
     }
     return true;
 }
@@ -183,7 +183,7 @@ bool objMaze::readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std:
     const auto position = positionOfLine(line, blank);
     if (!position || position->row >= Rows() || position->column >= Columns())
         return fail(in.lineName() + " puts " + what + " outside the maze");
-    end = grid_[position->column][position->row];
+    end = gridCell(position->column, position->row);
     return true;
 }
 
