@@ -1,7 +1,6 @@
 #include "LeadingNumber.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale>
@@ -157,29 +156,27 @@ double numberWithParts(std::string_view text)
     return parseClassic(number);
 }
 
-// Mode-independent: round() takes halves away from zero whatever the rounding
-// mode, and value - trunc(value) is exact, so an exact half is told apart
-// from a value just beside it and goes to the even neighbour instead.
-std::optional<double> roundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double whole = std::trunc(value);
-    if (std::fabs(value - whole) != 0.5)
-        return std::round(value);
-    if (std::fmod(whole, 2.0) == 0)
-        return whole;
-    return whole + (value > 0 ? 1 : -1);
-}
-
+// A value outside (min - 1, max + 1) rounds to a whole number outside the
+// count's range, as does NaN, so only values within it are rounded: they fit
+// a long long, whose conversion truncates whatever the rounding mode, and
+// value - whole is then exact, so an exact half is told apart from a value
+// just beside it and goes to the even neighbour.
 template <typename Count>
 std::optional<Count> toCount(double value)
 {
-    const auto rounded = roundHalfEven(value);
-    if (!rounded || *rounded < std::numeric_limits<Count>::min()
-        || *rounded > std::numeric_limits<Count>::max())
+    constexpr double below = static_cast<double>(std::numeric_limits<Count>::min()) - 1;
+    constexpr double above = static_cast<double>(std::numeric_limits<Count>::max()) + 1;
+    if (!(value > below && value < above))
         return std::nullopt;
-    return static_cast<Count>(*rounded);
+    auto whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    if (rest > 0.5 || (rest == 0.5 && whole % 2 != 0))
+        ++whole;
+    else if (rest < -0.5 || (rest == -0.5 && whole % 2 != 0))
+        --whole;
+    if (whole < std::numeric_limits<Count>::min() || whole > std::numeric_limits<Count>::max())
+        return std::nullopt;
+    return static_cast<Count>(whole);
 }
 
 // The length of the run of digits that starts at pos.

@@ -142,7 +142,7 @@ private:
     static void sortFacts(std::vector<std::string>& facts);
     std::vector<std::string> cellFacts() const;
     bool readFactLines(const std::string& fl);
-    bool applyFact(const LineReader& in, const std::string& line);
+    bool applyFact(const LineReader& in, std::string_view line);
 
     // --- plain-text import (objMaze_import.cpp) ---
     bool convertPlainText(LineReader& in, TextFileWriter& out);

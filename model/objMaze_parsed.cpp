@@ -135,9 +135,9 @@ struct SizeFacts {
 SizeFacts readSizeFacts(LineReader& in)
 {
     SizeFacts sizes;
-    std::string line;
+    std::string_view line;
     while ((!sizes.rows || !sizes.columns) && in.readLine(line)) {
-        const std::string_view head = std::string_view(line).substr(0, 7);
+        const std::string_view head = line.substr(0, 7);
         if (head == "numrows")
             sizes.rows = line;
         else if (head == "numcols")
@@ -236,14 +236,14 @@ bool objMaze::readFactLines(const std::string& fl)
     LineReader in(fl);
     if (!in.isOpen())
         return fail(in.failure());
-    std::string line;
+    std::string_view line;
     bool applied = true;
     while (applied && in.readLine(line))
         applied = applyFact(in, line);
     return finishRead(in, applied);
 }
 
-bool objMaze::applyFact(const LineReader& in, const std::string& line)
+bool objMaze::applyFact(const LineReader& in, std::string_view line)
 {
     const std::size_t comma = firstCommaColumn(line);
     if (comma > lastCommaColumn)
