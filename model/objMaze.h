@@ -139,8 +139,8 @@ private:
     static std::string numToText(int number);
 
     // --- maze fact file and solver files (objMaze_parsed.cpp) ---
-    static void sortFacts(std::vector<std::string>& facts);
-    std::vector<std::string> cellFacts() const;
+    void sortFacts(std::vector<std::uint16_t>& facts) const;
+    std::vector<std::uint16_t> factOrder() const;
     bool readFactLines(const std::string& fl);
     bool applyFact(const LineReader& in, std::string_view line);
 

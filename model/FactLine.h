@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+class Point;
+
+// One position fact of the fact files, word(point(row,column)) with its
+// 1-based row first, put together in place: the writers make tens of
+// thousands of them, and none needs a string of its own. An ending such as
+// the solver's "." may follow.
+class FactLine {
+public:
+    // An empty line.
+    FactLine() = default;
+    FactLine(std::string_view word, int row, int column, std::string_view ending = {});
+    // The fact of a cell, or of an end point: its 0-based position, 1-based.
+    FactLine(std::string_view word, const Point& p, std::string_view ending = {});
+
+    std::string_view text() const { return {text_.data(), size_}; }
+
+private:
+    void append(std::string_view part);
+    void append(int number);
+
+    // The longest word and ending with two three-digit numbers fit.
+    std::array<char, 64> text_{};
+    std::size_t size_ = 0;
+};
