@@ -30,8 +30,11 @@ public:
     void append(std::uint8_t x, std::uint8_t y);
     void clear();
 
+    // Points a block holds: small enough that a short list, and the unused
+    // end of a long one, cost little memory.
+    static constexpr std::size_t blockSize = 1024;
+
 private:
-    static constexpr std::size_t blockSize = 4096;
 
     void startBlock();
     void takeOverLastBlock();

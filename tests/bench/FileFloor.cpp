@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,28 @@ long long readSameBytes(const std::string& file)
             total = -1;
         if (n <= 0)
             break;
+        total += n;
+    }
+    ::close(fd);
+    return total;
+}
+
+long long readWholeFile(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    long long total = ::fstat(fd, &info) == 0 ? 0 : -1;
+    std::vector<char> bytes(total == 0 ? static_cast<std::size_t>(info.st_size) : 0);
+    while (total >= 0 && static_cast<std::size_t>(total) < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + total, bytes.size() - static_cast<std::size_t>(total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            total = n < 0 ? -1 : total;
+            break;
+        }
         total += n;
     }
     ::close(fd);

@@ -12,6 +12,11 @@
 // bytes read, or -1 when the file cannot be read.
 long long readSameBytes(const std::string& file);
 
+// Reads every byte of the file into one buffer of the file's size, which a
+// fresh process takes from fresh memory. Gives the number of bytes read, or
+// -1 when the file cannot be read.
+long long readWholeFile(const std::string& file);
+
 // Every byte of the file in one string; empty when it cannot be read.
 std::string wholeFile(const std::string& file);
 

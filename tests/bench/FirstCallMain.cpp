@@ -13,7 +13,8 @@
 // what a first call costs (fresh memory, first use of the code) beside the
 // floor measured the same way. WHAT is one of:
 //   none          nothing: a process that only starts and ends
-//   bytes         reads the file's bytes, the floor of the readers
+//   bytes         reads the file's bytes in blocks, the floor of the readers
+//   wholeBytes    reads them into one buffer of the file's size
 //   readParsed    objMaze::readParsed of the file
 //   readText      objMaze::readText of the file
 //   writeParsed   objMaze::writeParsed of the largest maze with 30 % walls
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
     const std::string file = argv[2];
     if (what == "bytes")
         return timeCall([&] { return readSameBytes(file) >= 0; }) ? 0 : 1;
+    if (what == "wholeBytes")
+        return timeCall([&] { return readWholeFile(file) >= 0; }) ? 0 : 1;
     objMaze m;
     if (what == "readParsed")
         return timeCall([&] { return m.readParsed(file, false); }) ? 0 : 1;

@@ -12,8 +12,11 @@
 #include <string>
 
 // The model's readers and writers on the largest maze, each beside the time
-// to read the same bytes (the floor), measured in the same iteration:
-// to_floor is the operation's time over the floor's, floor_ms the floor.
+// to read the same bytes, measured in the same iteration. Two floors: the
+// bytes read through one 64 KiB block as the line reader takes them
+// (floor_ms, to_floor: the operation's time over the floor's), and read into
+// one buffer of the file's size (whole_ms, to_whole), which in a fresh
+// process also pays for that much fresh memory.
 
 namespace {
 
@@ -79,12 +82,20 @@ std::function<bool()> operationOf(FileCase c, objMaze& maze, const std::string& 
     return {};
 }
 
-void reportAgainstFloor(benchmark::State& state, double operationSeconds, double floorSeconds)
+struct Floors {
+    double block = 0;
+    double whole = 0;
+};
+
+void reportAgainstFloors(benchmark::State& state, double operationSeconds, const Floors& floors)
 {
-    if (state.iterations() == 0 || floorSeconds <= 0)
+    if (state.iterations() == 0 || floors.block <= 0 || floors.whole <= 0)
         return;
-    state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["to_floor"] = operationSeconds / floorSeconds;
+    const double perIterationMs = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floors.block * perIterationMs;
+    state.counters["to_floor"] = operationSeconds / floors.block;
+    state.counters["whole_ms"] = floors.whole * perIterationMs;
+    state.counters["to_whole"] = operationSeconds / floors.whole;
 }
 
 // The nanoseconds that maze-first-call printed for one call in a fresh
@@ -115,10 +126,11 @@ static void BM_ModelFileWarm(benchmark::State& state)
     const bool writes = c == writeParsedCase || c == writeTextCase;
     const auto operation = operationOf(c, writes ? files.maze : reader, files.file(c));
     double operationSeconds = 0;
-    double floorSeconds = 0;
+    Floors floors;
     for (auto _ : state) {
         bool done = false;
-        const double floor = secondsOf([&] { return readSameBytes(files.file(c)) > 0; }, done);
+        floors.block += secondsOf([&] { return readSameBytes(files.file(c)) > 0; }, done);
+        floors.whole += secondsOf([&] { return readWholeFile(files.file(c)) > 0; }, done);
         const double seconds = secondsOf(operation, done);
         if (!done) {
             state.SkipWithError("the operation failed");
@@ -126,9 +138,8 @@ static void BM_ModelFileWarm(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         operationSeconds += seconds;
-        floorSeconds += floor;
     }
-    reportAgainstFloor(state, operationSeconds, floorSeconds);
+    reportAgainstFloors(state, operationSeconds, floors);
 }
 BENCHMARK(BM_ModelFileWarm)->DenseRange(writeParsedCase, readTextCase)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -144,19 +155,21 @@ static void BM_ModelFileFirstCall(benchmark::State& state)
         return;
     }
     double operationSeconds = 0;
-    double floorSeconds = 0;
+    Floors floors;
     for (auto _ : state) {
-        const double floor = firstCallSeconds("bytes", files.file(c));
+        const double block = firstCallSeconds("bytes", files.file(c));
+        const double whole = firstCallSeconds("wholeBytes", files.file(c));
         const double seconds = firstCallSeconds(cases[c].operation, files.file(c));
-        if (floor < 0 || seconds < 0) {
+        if (block < 0 || whole < 0 || seconds < 0) {
             state.SkipWithError("maze-first-call failed");
             break;
         }
         state.SetIterationTime(seconds);
         operationSeconds += seconds;
-        floorSeconds += floor;
+        floors.block += block;
+        floors.whole += whole;
     }
-    reportAgainstFloor(state, operationSeconds, floorSeconds);
+    reportAgainstFloors(state, operationSeconds, floors);
 }
 BENCHMARK(BM_ModelFileFirstCall)->DenseRange(writeParsedCase, readTextCase)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);

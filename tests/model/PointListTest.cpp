@@ -29,7 +29,8 @@ void appendRun(PointList& list, int count, int firstX)
 // the shared part ends: inside a block, at its end, or in a later block.
 TEST(PointListTest, CopiesGrowApart)
 {
-    for (const int shared : {3, 4095, 4096, 4097, 9000}) {
+    constexpr int block = static_cast<int>(PointList::blockSize);
+    for (const int shared : {3, block - 1, block, block + 1, 4 * block + 7}) {
         SCOPED_TRACE(shared);
         PointList original;
         appendRun(original, shared, 0);
