@@ -59,31 +59,46 @@ private:
 };
 
 // Up to this many digits a whole number converts to a double exactly.
-constexpr int exactDigits = 15;
+constexpr std::size_t exactDigits = 15;
+
+// A whole number as the files write it, up to exactDigits digits.
+struct PlainNumber {
+    bool negative;
+    std::int64_t magnitude;
+    double value() const
+    {
+        const auto v = static_cast<double>(magnitude);
+        return negative ? -v : v;
+    }
+    std::int64_t whole() const { return negative ? -magnitude : magnitude; }
+};
 
 // The files hold whole numbers followed by a comma or a parenthesis: such a
 // number is read in place, without copying the text, and its value is exact.
-// nullopt for anything else (a point, an exponent letter, no digit, too many
-// digits), which numberWithParts then reads.
-std::optional<double> plainWholeNumber(std::string_view text)
+// nullopt for anything else (a blank, tab or line feed, a point or an
+// exponent letter at or after the digits, no digit, too many digits), which
+// numberWithParts then reads.
+std::optional<PlainNumber> plainWholeNumber(std::string_view text)
 {
-    KeptCharacters in(text);
-    bool negative = false;
-    if (!in.atEnd() && isSign(in.next())) {
-        negative = in.next() == '-';
-        in.take();
-    }
+    std::size_t pos = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && isSign(text[0]))
+        ++pos;
+    const std::size_t firstDigit = pos;
     std::int64_t magnitude = 0;
-    int digits = 0;
-    for (; !in.atEnd() && isDigit(in.next()); in.take()) {
-        if (++digits > exactDigits)
+    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
+        if (pos - firstDigit == exactDigits)
             return std::nullopt;
-        magnitude = magnitude * 10 + (in.next() - '0');
+        magnitude = magnitude * 10 + (text[pos] - '0');
     }
-    if (digits == 0 || (!in.atEnd() && (in.next() == '.' || isExponentLetter(in.next()))))
+    if (pos == firstDigit)
         return std::nullopt;
-    const auto value = static_cast<double>(magnitude);
-    return negative ? -value : value;
+    if (pos < text.size()) {
+        const char after = text[pos];
+        if (isDropped(after) || after == '.' || isExponentLetter(after))
+            return std::nullopt;
+    }
+    return PlainNumber{negative, magnitude};
 }
 
 // Appends the digits that come next to out; gives how many were taken.
@@ -179,6 +194,23 @@ std::optional<Count> toCount(double value)
     return static_cast<Count>(whole);
 }
 
+template <typename Count>
+std::optional<Count> wholeToCount(std::int64_t value)
+{
+    if (value < std::numeric_limits<Count>::min() || value > std::numeric_limits<Count>::max())
+        return std::nullopt;
+    return static_cast<Count>(value);
+}
+
+// A whole number needs no rounding: it is counted without a double between.
+template <typename Count>
+std::optional<Count> leadingCount(std::string_view text, int offset)
+{
+    if (const auto whole = plainWholeNumber(text))
+        return wholeToCount<Count>(whole->whole() + offset);
+    return toCount<Count>(numberWithParts(text) + offset);
+}
+
 // The length of the run of digits that starts at pos.
 std::size_t digitsAt(std::string_view s, std::size_t pos)
 {
@@ -193,7 +225,7 @@ std::size_t digitsAt(std::string_view s, std::size_t pos)
 double leadingNumber(std::string_view text)
 {
     if (const auto whole = plainWholeNumber(text))
-        return *whole;
+        return whole->value();
     return numberWithParts(text);
 }
 
@@ -205,6 +237,16 @@ std::optional<std::uint8_t> toCount8(double value)
 std::optional<std::int16_t> toCount16(double value)
 {
     return toCount<std::int16_t>(value);
+}
+
+std::optional<std::uint8_t> leadingCount8(std::string_view text, int offset)
+{
+    return leadingCount<std::uint8_t>(text, offset);
+}
+
+std::optional<std::int16_t> leadingCount16(std::string_view text)
+{
+    return leadingCount<std::int16_t>(text, 0);
 }
 
 std::optional<double> wholeNumber(std::string_view text)

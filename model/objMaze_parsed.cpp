@@ -75,12 +75,12 @@ std::string_view fromColumn(std::string_view line, std::size_t column)
 // A 1-based file coordinate as a 0-based position, nullopt when it does not fit.
 std::optional<std::uint8_t> positionFrom(std::string_view line, std::size_t column)
 {
-    return toCount8(leadingNumber(fromColumn(line, column)) - 1);
+    return leadingCount8(fromColumn(line, column), -1);
 }
 
 std::optional<std::uint8_t> sizeFrom(std::string_view line)
 {
-    const auto size = toCount8(leadingNumber(fromColumn(line, 9)));
+    const auto size = leadingCount8(fromColumn(line, 9));
     if (!size || *size == 0)
         return std::nullopt;
     return size;

@@ -51,8 +51,8 @@ struct TextPosition {
 // value, less 1 and rounded, falls outside 0 to 255.
 std::optional<TextPosition> positionOfLine(std::string_view line, std::size_t blank)
 {
-    const auto row = toCount8(leadingNumber(line.substr(0, blank)) - 1);
-    const auto column = toCount8(leadingNumber(line.substr(blank + 1)) - 1);
+    const auto row = leadingCount8(line.substr(0, blank), -1);
+    const auto column = leadingCount8(line.substr(blank + 1), -1);
     if (!row || !column)
         return std::nullopt;
     return TextPosition{*row, *column};
@@ -139,8 +139,8 @@ bool objMaze::readTextSize(LineReader& in)
     if (blank == std::string::npos)
         return refuse(excNoSize, "line 1 holds no blank between the row and the column count");
     const std::string_view text(line);
-    const auto rows = toCount8(leadingNumber(text.substr(0, blank)));
-    const auto columns = toCount8(leadingNumber(text.substr(blank + 1)));
+    const auto rows = leadingCount8(text.substr(0, blank));
+    const auto columns = leadingCount8(text.substr(blank + 1));
     if (!rows || !columns || *rows == 0 || *columns == 0)
         return fail("line 1 gives a size outside 1 to 255");
     // One rebuild at the new size ends as setting Rows and then Columns
@@ -210,7 +210,7 @@ bool objMaze::readTextResultTail(LineReader& in)
 
     if (!in.readLine(line))
         return true;
-    const auto count = toCount16(leadingNumber(line));
+    const auto count = leadingCount16(line);
     if (!count)
         return fail(in.lineName() + " gives a count of visited cells outside -32768 to 32767");
     for (int i = 0; i < *count; ++i) {

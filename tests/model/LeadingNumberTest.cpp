@@ -136,3 +136,22 @@ TEST(LeadingNumberTest, HalvesGoToTheEvenNeighbourInEveryRoundingMode)
     }
     std::fesetround(previous);
 }
+
+// The readers count whole numbers straight from their digits; every text must
+// give the count that rounding its leading number gives.
+TEST(LeadingNumberTest, CountsTakenFromTheDigitsAgreeWithRoundedNumbers)
+{
+    const std::string texts[] = {
+        "", "x", ",", "-", "0", "-0", "+0", "1", "+1", "-1", "255", "256", "257", "255)", "256,3",
+        "32767", "32768", "-32768", "-32769", "007", "1 2", "12\t", "1\n2", "2.5", "3.5)", "1e2", "1E+2",
+        "2D0", "25e-1", "999999999999999", "1000000000000000", "-999999999999999", "99999999999999999999",
+        "1,", "1e", "1.", "1.)",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE('"' + text + '"');
+        const double number = leadingNumber(text);
+        EXPECT_EQ(leadingCount8(text), toCount8(number));
+        EXPECT_EQ(leadingCount8(text, -1), toCount8(number - 1));
+        EXPECT_EQ(leadingCount16(text), toCount16(number));
+    }
+}
