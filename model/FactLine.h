@@ -21,10 +21,6 @@ public:
     std::string_view text() const { return {text_.data(), size_}; }
 
 private:
-    void append(std::string_view part);
-    void append(int number);
-
-    // The longest word and ending with two three-digit numbers fit.
-    std::array<char, 64> text_{};
+    std::array<char, 64> text_; // only the first size_ characters are set
     std::size_t size_ = 0;
 };
