@@ -108,18 +108,25 @@ double firstCallSeconds(const std::string& operation, const std::string& file)
     return std::stod(printed) / 1e9;
 }
 
+// Labels the benchmark with its case; false, and the benchmark skipped, when
+// the files could not be made.
+bool prepared(benchmark::State& state, FileCase c, const CaseFiles& files)
+{
+    state.SetLabel(cases[c].label);
+    if (!files.ready())
+        state.SkipWithError("the files could not be made");
+    return files.ready();
+}
+
 } // namespace
 
 // Called again and again in this process: the heap and the caches are warm.
 static void BM_ModelFileWarm(benchmark::State& state)
 {
     const auto c = static_cast<FileCase>(state.range(0));
-    state.SetLabel(cases[c].label);
     CaseFiles files;
-    if (!files.ready()) {
-        state.SkipWithError("the files could not be made");
+    if (!prepared(state, c, files))
         return;
-    }
     // The writers write the maze that the files were made from; the readers
     // read into a maze of their own.
     objMaze reader;
@@ -148,12 +155,9 @@ BENCHMARK(BM_ModelFileWarm)->DenseRange(writeParsedCase, readTextCase)->UseManua
 static void BM_ModelFileFirstCall(benchmark::State& state)
 {
     const auto c = static_cast<FileCase>(state.range(0));
-    state.SetLabel(cases[c].label);
     CaseFiles files;
-    if (!files.ready()) {
-        state.SkipWithError("the files could not be made");
+    if (!prepared(state, c, files))
         return;
-    }
     double operationSeconds = 0;
     Floors floors;
     for (auto _ : state) {

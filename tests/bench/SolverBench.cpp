@@ -105,6 +105,14 @@ void report(benchmark::State& state, double runSeconds, const FloorParts& floor)
     state.counters["to_floor"] = runSeconds / floor.sum();
 }
 
+// False, and the benchmark skipped, when the setting could not be made.
+bool prepared(benchmark::State& state, const SolverSetting& setting)
+{
+    if (!setting.ready())
+        state.SkipWithError("no maze.in and answer to measure with");
+    return setting.ready();
+}
+
 } // namespace
 
 // maze.exe's whole run, from the start of its process until it has ended with
@@ -112,10 +120,8 @@ void report(benchmark::State& state, double runSeconds, const FloorParts& floor)
 static void BM_SolverProcess255By255(benchmark::State& state)
 {
     SolverSetting setting(static_cast<std::int32_t>(state.range(0)));
-    if (!setting.ready()) {
-        state.SkipWithError("no maze.in and answer to measure with");
+    if (!prepared(state, setting))
         return;
-    }
     const std::string program = setting.file("maze.exe");
     double runSeconds = 0;
     FloorParts floor;
@@ -144,10 +150,8 @@ BENCHMARK(BM_SolverProcess255By255)->Arg(srchBreadth)->Arg(srchDepth)->Arg(srchA
 static void BM_SolverWarm255By255(benchmark::State& state)
 {
     SolverSetting setting(static_cast<std::int32_t>(state.range(0)));
-    if (!setting.ready()) {
-        state.SkipWithError("no maze.in and answer to measure with");
+    if (!prepared(state, setting))
         return;
-    }
     double runSeconds = 0;
     FloorParts floor;
     for (auto _ : state) {
