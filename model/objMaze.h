@@ -123,7 +123,7 @@ private:
     bool requireLine(LineReader& in, std::string& line, std::string_view missing,
                      std::optional<std::int32_t> missingCode = std::nullopt);
     bool finishRead(const LineReader& in, bool read);
-    bool writeLines(const std::string& fl, const std::vector<std::string>& lines);
+    bool finishWrite(TextFileWriter& out);
 
     void addPath(std::uint8_t column, std::uint8_t row);
     void addVisited(std::uint8_t column, std::uint8_t row);
@@ -135,7 +135,7 @@ private:
     bool readTextAlgorithm(LineReader& in);
     bool readTextResultTail(LineReader& in);
     bool readTextFlag(LineReader& in, bool& flag);
-    std::string textGridLine(int Y) const;
+    void textGridLine(int Y, std::string& line) const;
     static std::string numToText(int number);
 
     // --- maze fact file and solver files (objMaze_parsed.cpp) ---

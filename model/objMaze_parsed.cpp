@@ -208,7 +208,7 @@ bool objMaze::writeParsed(const std::string& fl, bool flag)
         out.writeLine(truthWord(entryPointChanged_));
         out.writeLine(truthWord(exitPointChanged_));
     }
-    return out.commit() || fail(out.failure());
+    return finishWrite(out);
 }
 
 // A read that stops for any reason other than a missing size, a missing comma

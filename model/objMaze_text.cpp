@@ -2,6 +2,7 @@
 
 #include "LeadingNumber.h"
 #include "LineReader.h"
+#include "TextFileWriter.h"
 #include "searchWords.h"
 
 #include <algorithm>
@@ -90,29 +91,31 @@ std::string objMaze::numToText(int number)
     return std::to_string(number);
 }
 
-std::string objMaze::textGridLine(int Y) const
+// Fills line with the marks of row Y, one per column.
+void objMaze::textGridLine(int Y, std::string& line) const
 {
-    std::string line;
-    line.reserve(static_cast<std::size_t>(columns_));
+    line.clear();
     for (int x = 0; x < columns_; ++x)
         line.push_back(cellMark(cellAt(x, Y).Z()));
-    return line;
 }
 
+// The lines go straight into the writer's buffer, one at a time.
 bool objMaze::writeText(const std::string& fl)
 {
     if (!startWrite(fl))
         return false;
     const auto positionLine = [](const Point& p) { return numToText(p.Y() + 1) + " " + numToText(p.X() + 1); };
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(Rows()) + 4);
-    lines.push_back(numToText(Rows()) + " " + numToText(Columns()));
-    for (int y = 0; y < Rows(); ++y)
-        lines.push_back(textGridLine(y));
-    lines.push_back(positionLine(*entry_));
-    lines.push_back(positionLine(*exit_));
-    lines.push_back(searchWordFor(srchAlgorithm_));
-    return writeLines(fl, lines);
+    TextFileWriter out(fl);
+    out.writeLine(numToText(Rows()) + " " + numToText(Columns()));
+    std::string line;
+    for (int y = 0; y < rows_; ++y) {
+        textGridLine(y, line);
+        out.writeLine(line);
+    }
+    out.writeLine(positionLine(*entry_));
+    out.writeLine(positionLine(*exit_));
+    out.writeLine(searchWordFor(srchAlgorithm_));
+    return finishWrite(out);
 }
 
 // Each step applies what it read before the next one starts, so a read that
