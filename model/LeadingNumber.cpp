@@ -1,7 +1,7 @@
 #include "LeadingNumber.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <sstream>
