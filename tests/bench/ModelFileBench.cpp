@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -103,9 +104,11 @@ void reportAgainstFloors(benchmark::State& state, double operationSeconds, const
 double firstCallSeconds(const std::string& operation, const std::string& file)
 {
     std::string printed;
-    if (!runProgram({MAZE_FIRST_CALL, operation, file}, &printed))
+    long long ns = -1;
+    if (!runProgram({MAZE_FIRST_CALL, operation, file}, &printed)
+        || std::from_chars(printed.data(), printed.data() + printed.size(), ns).ec != std::errc() || ns < 0)
         return -1;
-    return std::stod(printed) / 1e9;
+    return static_cast<double>(ns) / 1e9;
 }
 
 // Labels the benchmark with its case; false, and the benchmark skipped, when
