@@ -40,18 +40,41 @@ LineReader::~LineReader()
 
 bool LineReader::readLine(std::string& line)
 {
-    line.clear();
+    std::string_view text;
+    const bool read = readLine(text);
+    line.assign(text);
+    return read;
+}
+
+// Most lines lie whole in the block and are handed out where they stand.
+bool LineReader::readLine(std::string_view& line)
+{
+    line = {};
     if (!hasMore())
         return false;
+    const char* start = block_.data() + begin_;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', end_ - begin_));
+    if (!cr)
+        return gatherLongLine(line);
+    const auto take = static_cast<std::size_t>(cr - start);
+    if (take > maxLineLength)
+        return failLongLine();
+    begin_ += take + 1;
+    lineFeedEndsLastLine_ = true;
+    return endLine(line, {start, take});
+}
+
+bool LineReader::gatherLongLine(std::string_view& line)
+{
+    longLine_.clear();
     for (;;) {
         const char* start = block_.data() + begin_;
         const std::size_t available = end_ - begin_;
         const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
         const std::size_t take = cr ? static_cast<std::size_t>(cr - start) : available;
-        if (line.size() + take > maxLineLength)
-            return fail("line " + std::to_string(lineNumber_ + 1) + " is longer than "
-                        + std::to_string(maxLineLength) + " bytes");
-        line.append(start, take);
+        if (longLine_.size() + take > maxLineLength)
+            return failLongLine();
+        longLine_.append(start, take);
         begin_ += take;
         if (cr) {
             ++begin_;
@@ -64,6 +87,12 @@ bool LineReader::readLine(std::string& line)
             break; // the last line needs no end
         }
     }
+    return endLine(line, longLine_);
+}
+
+bool LineReader::endLine(std::string_view& line, std::string_view text)
+{
+    line = text;
     ++lineNumber_;
     return true;
 }
@@ -98,6 +127,12 @@ bool LineReader::refill()
     begin_ = 0;
     end_ = static_cast<std::size_t>(n);
     return n > 0;
+}
+
+bool LineReader::failLongLine()
+{
+    return fail("line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(maxLineLength)
+                + " bytes");
 }
 
 bool LineReader::fail(std::string words)

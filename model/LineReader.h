@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads a text file line by line as the maze files define lines: a carriage
@@ -24,6 +25,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // False at the end of the file, when no line is left, and after a failure.
     bool readLine(std::string& line);
+    // The same, without a copy: the line stays valid until the next read.
+    bool readLine(std::string_view& line);
     // The file could not be opened, or its reading stopped before its end.
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
@@ -34,7 +37,10 @@ public:
 
 private:
     bool hasMore();
+    bool gatherLongLine(std::string_view& line);
+    bool endLine(std::string_view& line, std::string_view text);
     bool refill();
+    bool failLongLine();
     bool fail(std::string words);
 
     int fd_ = -1;
@@ -45,5 +51,7 @@ private:
     // belongs to it.
     bool lineFeedEndsLastLine_ = false;
     int lineNumber_ = 0;
+    // A line that goes on past the end of the block is gathered here.
+    std::string longLine_;
     std::string failure_;
 };

@@ -1,8 +1,12 @@
 #include "MazeSnapshot.h"
 
+#include <algorithm>
+
 MazeSnapshot::MazeSnapshot(objMaze& maze)
     : maze_(maze)
-    , grid_(maze.grid_)
+    , cells_(maze.cells_)
+    , columns_(maze.columns_)
+    , rows_(maze.rows_)
     , entry_(maze.entry_)
     , exit_(maze.exit_)
     , srchAlgorithm_(maze.srchAlgorithm_)
@@ -12,18 +16,18 @@ MazeSnapshot::MazeSnapshot(objMaze& maze)
     , path_(maze.path_)
     , visited_(maze.visited_)
 {
-    for (const auto& column : grid_)
-        for (const auto& cell : column)
-            kinds_.push_back(cell->Z());
+    const std::size_t count = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    kinds_.resize(count);
+    std::transform(cells_.get(), cells_.get() + count, kinds_.begin(), [](const Point& p) { return p.Z(); });
 }
 
 void MazeSnapshot::restore() const
 {
-    auto kind = kinds_.begin();
-    for (const auto& column : grid_)
-        for (const auto& cell : column)
-            cell->setZ(*kind++);
-    maze_.grid_ = grid_;
+    for (std::size_t i = 0; i < kinds_.size(); ++i)
+        cells_[i].setZ(kinds_[i]);
+    maze_.cells_ = cells_;
+    maze_.columns_ = columns_;
+    maze_.rows_ = rows_;
     maze_.entry_ = entry_;
     maze_.exit_ = exit_;
     maze_.srchAlgorithm_ = srchAlgorithm_;

@@ -25,14 +25,16 @@ public:
 
 private:
     objMaze& maze_;
-    std::vector<objMaze::Column> grid_;
-    std::vector<std::int32_t> kinds_; // of grid_'s cells, column after column
+    std::shared_ptr<Point[]> cells_;
+    int columns_;
+    int rows_;
+    std::vector<std::int32_t> kinds_; // of the cells, in the grid's order
     std::shared_ptr<Point> entry_;
     std::shared_ptr<Point> exit_;
     std::int32_t srchAlgorithm_;
     bool hasSolution_;
     bool entryPointChanged_;
     bool exitPointChanged_;
-    std::vector<std::shared_ptr<Point>> path_;
-    std::vector<std::shared_ptr<Point>> visited_;
+    PointList path_;
+    PointList visited_;
 };

@@ -1,23 +1,6 @@
 #include "objMaze.h"
 
-namespace {
-
-std::shared_ptr<Point> listPoint(const std::vector<std::shared_ptr<Point>>& list, int Order)
-{
-    if (Order < 0 || Order >= static_cast<int>(list.size()))
-        return nullptr;
-    return list[static_cast<std::size_t>(Order)];
-}
-
-std::shared_ptr<Point> newPointAt(std::uint8_t column, std::uint8_t row)
-{
-    auto p = std::make_shared<Point>();
-    p->setX(column);
-    p->setY(row);
-    return p;
-}
-
-} // namespace
+#include "PrefaultingAllocator.h"
 
 objMaze::objMaze()
 {
@@ -26,12 +9,12 @@ objMaze::objMaze()
 
 std::uint8_t objMaze::Rows() const
 {
-    return static_cast<std::uint8_t>(grid_.front().size());
+    return static_cast<std::uint8_t>(rows_);
 }
 
 std::uint8_t objMaze::Columns() const
 {
-    return static_cast<std::uint8_t>(grid_.size());
+    return static_cast<std::uint8_t>(columns_);
 }
 
 // A grid without cells has no meaning for any caller, so 0 leaves the maze as it is.
@@ -51,29 +34,32 @@ void objMaze::setColumns(std::uint8_t vData)
 
 void objMaze::resize(int columns, int rows)
 {
-    grid_.assign(static_cast<std::size_t>(columns), Column(static_cast<std::size_t>(rows)));
+    columns_ = columns;
+    rows_ = rows;
     fillGrid();
     dropEndPointsOutsideGrid();
 }
 
-// The new cells come from one allocation: each grid slot shares the block's
-// ownership through an aliasing pointer, so a cell held by an end point after
-// a resize stays alive (with the whole block) while the grid lets go of it.
+// Every cell is new and open, and all come from one allocation: a cell that
+// an end point holds after a resize keeps the former block alive while the
+// grid lets go of it. The block is written whole at once, so its pages are
+// mapped ahead.
 void objMaze::fillGrid()
 {
-    const int rows = Rows();
-    const int columns = Columns();
-    const auto block = std::make_shared<Point[]>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
-    std::size_t next = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < columns; ++x) {
-            auto& cell = grid_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            if (!cell)
-                cell = std::shared_ptr<Point>(block, &block[next++]);
-            cell->setX(static_cast<std::uint8_t>(x));
-            cell->setY(static_cast<std::uint8_t>(y));
+    cells_ = std::allocate_shared<Point[]>(PrefaultingAllocator<Point>(),
+                                           static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            Point& cell = cellAt(x, y);
+            cell.setX(static_cast<std::uint8_t>(x));
+            cell.setY(static_cast<std::uint8_t>(y));
         }
     }
+}
+
+std::shared_ptr<Point> objMaze::gridCell(int x, int y) const
+{
+    return std::shared_ptr<Point>(cells_, &cellAt(x, y));
 }
 
 // An end point inside the new grid keeps its former cell object; one outside
@@ -121,31 +107,30 @@ void objMaze::setEndPoint(std::shared_ptr<Point>& end, const std::shared_ptr<Poi
     }
     if (!checkPoint(pnt->X(), pnt->Y()))
         return;
-    const auto& cell = grid_[pnt->X()][pnt->Y()];
-    if (cell->Z() == cellWall) {
+    if (cellAt(pnt->X(), pnt->Y()).Z() == cellWall) {
         raise(excWallPoint);
         return;
     }
-    end = cell;
+    end = gridCell(pnt->X(), pnt->Y());
 }
 
 std::int32_t objMaze::getPoint(std::uint8_t X, std::uint8_t Y)
 {
     if (!checkPoint(X, Y))
         return 0;
-    return grid_[X][Y]->Z();
+    return cellAt(X, Y).Z();
 }
 
 bool objMaze::setPointWall(std::uint8_t X, std::uint8_t Y)
 {
     if (!checkPoint(X, Y))
         return false;
-    const auto& cell = grid_[X][Y];
-    if (cell == entry_ || cell == exit_) {
+    Point& cell = cellAt(X, Y);
+    if (&cell == entry_.get() || &cell == exit_.get()) {
         raise(excEndPointWall);
         return false;
     }
-    cell->setZ(cellWall);
+    cell.setZ(cellWall);
     return true;
 }
 
@@ -153,28 +138,28 @@ bool objMaze::setPointBlnk(std::uint8_t X, std::uint8_t Y)
 {
     if (!checkPoint(X, Y))
         return false;
-    grid_[X][Y]->setZ(cellBlank);
+    cellAt(X, Y).setZ(cellBlank);
     return true;
 }
 
 int objMaze::getPathSize() const
 {
-    return static_cast<int>(path_.size()) + 1;
+    return path_.size() + 1;
 }
 
 std::shared_ptr<Point> objMaze::path(int Order) const
 {
-    return listPoint(path_, Order);
+    return path_.at(Order);
 }
 
 int objMaze::getVisitedSize() const
 {
-    return static_cast<int>(visited_.size()) + 1;
+    return visited_.size() + 1;
 }
 
 std::shared_ptr<Point> objMaze::visited(int Order) const
 {
-    return listPoint(visited_, Order);
+    return visited_.at(Order);
 }
 
 void objMaze::Init()
@@ -185,12 +170,12 @@ void objMaze::Init()
 
 void objMaze::addPath(std::uint8_t column, std::uint8_t row)
 {
-    path_.push_back(newPointAt(column, row));
+    path_.append(column, row);
 }
 
 void objMaze::addVisited(std::uint8_t column, std::uint8_t row)
 {
-    visited_.push_back(newPointAt(column, row));
+    visited_.append(column, row);
 }
 
 void objMaze::addExceptionHandler(std::function<void(std::int32_t& ExcNum)> handler)

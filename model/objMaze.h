@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Point.h"
+#include "PointList.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,9 +96,15 @@ private:
     friend class objMazeTestAccess; // the tests' way to the list appends
     friend class MazeSnapshot;      // keeps a copy of the whole state and puts it back
 
-    using Column = std::vector<std::shared_ptr<Point>>;
-
     void resize(int columns, int rows);
+    // The grid's cell in column x, row y, both inside the grid.
+    Point& cellAt(int x, int y) const { return cells_[cellIndex(x, y)]; }
+    // The same cell as a reference that shares the grid's ownership.
+    std::shared_ptr<Point> gridCell(int x, int y) const;
+    std::size_t cellIndex(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(x);
+    }
     void fillGrid();
     bool checkPoint(std::uint8_t X, std::uint8_t Y);
     void setEndPoint(std::shared_ptr<Point>& end, const std::shared_ptr<Point>& pnt);
@@ -116,7 +123,7 @@ private:
     bool requireLine(LineReader& in, std::string& line, std::string_view missing,
                      std::optional<std::int32_t> missingCode = std::nullopt);
     bool finishRead(const LineReader& in, bool read);
-    bool writeLines(const std::string& fl, const std::vector<std::string>& lines);
+    bool finishWrite(TextFileWriter& out);
 
     void addPath(std::uint8_t column, std::uint8_t row);
     void addVisited(std::uint8_t column, std::uint8_t row);
@@ -128,20 +135,24 @@ private:
     bool readTextAlgorithm(LineReader& in);
     bool readTextResultTail(LineReader& in);
     bool readTextFlag(LineReader& in, bool& flag);
-    std::string textGridLine(int Y) const;
+    void textGridLine(int Y, std::string& line) const;
     static std::string numToText(int number);
 
     // --- maze fact file and solver files (objMaze_parsed.cpp) ---
-    static void sortFacts(std::vector<std::string>& facts);
-    std::vector<std::string> cellFacts() const;
+    void sortFacts(std::vector<std::uint16_t>& facts) const;
+    std::vector<std::uint16_t> factOrder() const;
     bool readFactLines(const std::string& fl);
-    bool applyFact(const LineReader& in, const std::string& line);
+    bool applyFact(const LineReader& in, std::string_view line);
 
     // --- plain-text import (objMaze_import.cpp) ---
     bool convertPlainText(LineReader& in, TextFileWriter& out);
     bool convertTurnedLine(LineReader& in, TextFileWriter& out, std::string_view name);
 
-    std::vector<Column> grid_;  // grid_[X][Y]
+    // The cells in one block, row after row; each reference to a cell shares
+    // the ownership of the whole block.
+    std::shared_ptr<Point[]> cells_;
+    int columns_ = 0;
+    int rows_ = 0;
     std::shared_ptr<Point> entry_;
     std::shared_ptr<Point> exit_;
     std::int32_t srchAlgorithm_ = srchBreadth;
@@ -149,8 +160,8 @@ private:
     bool exitPointChanged_ = false;
     bool entryPointChanged_ = false;
     // The stored points only; the empty slot at the end is implied.
-    std::vector<std::shared_ptr<Point>> visited_;
-    std::vector<std::shared_ptr<Point>> path_;
+    PointList visited_;
+    PointList path_;
     std::vector<std::function<void(std::int32_t&)>> exceptionHandlers_;
     std::string lastFailure_;
 };

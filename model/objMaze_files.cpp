@@ -63,11 +63,9 @@ bool objMaze::finishRead(const LineReader& in, bool read)
     return read;
 }
 
-bool objMaze::writeLines(const std::string& fl, const std::vector<std::string>& lines)
+// The file replaces the target only once all of it is written; a writer
+// that failed on the way names why.
+bool objMaze::finishWrite(TextFileWriter& out)
 {
-    TextFileWriter out(fl);
-    for (const auto& line : lines)
-        if (!out.writeLine(line))
-            break;
     return out.commit() || fail(out.failure());
 }

@@ -114,5 +114,5 @@ bool objMaze::ImportTextFiles(const std::string& FileName)
         return fail(out.failure());
     if (!finishRead(in, convertPlainText(in, out)))
         return false;
-    return out.commit() || fail(out.failure());
+    return finishWrite(out);
 }

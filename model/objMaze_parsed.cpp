@@ -1,11 +1,15 @@
 #include "objMaze.h"
 
+#include "FactLine.h"
 #include "LeadingNumber.h"
 #include "LineReader.h"
+#include "TextFileWriter.h"
 #include "searchWords.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -71,12 +75,12 @@ std::string_view fromColumn(std::string_view line, std::size_t column)
 // A 1-based file coordinate as a 0-based position, nullopt when it does not fit.
 std::optional<std::uint8_t> positionFrom(std::string_view line, std::size_t column)
 {
-    return toCount8(leadingNumber(fromColumn(line, column)) - 1);
+    return leadingCount8(fromColumn(line, column), -1);
 }
 
 std::optional<std::uint8_t> sizeFrom(std::string_view line)
 {
-    const auto size = toCount8(leadingNumber(fromColumn(line, 9)));
+    const auto size = leadingCount8(fromColumn(line, 9));
     if (!size || *size == 0)
         return std::nullopt;
     return size;
@@ -95,20 +99,17 @@ std::string_view searchWordOf(std::string_view line)
     return word;
 }
 
-std::string positionText(const Point& p)
-{
-    return std::to_string(p.Y() + 1) + "," + std::to_string(p.X() + 1);
-}
-
-std::string cellFact(const Point& cell)
+// A cell's line: an open cell's or a wall's fact, and an empty line for a
+// cell of any other kind.
+FactLine cellFact(const Point& cell)
 {
     switch (cell.Z()) {
     case cellBlank:
-        return "blank(point(" + positionText(cell) + "))";
+        return FactLine("blank", cell);
     case cellWall:
-        return "wall(point(" + positionText(cell) + "))";
+        return FactLine("wall", cell);
     default:
-        return "";
+        return FactLine();
     }
 }
 
@@ -119,11 +120,16 @@ std::string truthWord(bool value)
 
 // Cell lines are empty or begin with "b" or "w"; the order compares first
 // characters only, and an empty line comes before any character.
-int factRank(const std::string& fact)
+int factRank(const Point& cell)
 {
-    if (fact.empty())
+    switch (cell.Z()) {
+    case cellBlank:
+        return 1;
+    case cellWall:
+        return 2;
+    default:
         return 0;
-    return fact.front() == 'b' ? 1 : 2;
+    }
 }
 
 struct SizeFacts {
@@ -135,9 +141,9 @@ struct SizeFacts {
 SizeFacts readSizeFacts(LineReader& in)
 {
     SizeFacts sizes;
-    std::string line;
+    std::string_view line;
     while ((!sizes.rows || !sizes.columns) && in.readLine(line)) {
-        const std::string_view head = std::string_view(line).substr(0, 7);
+        const std::string_view head = line.substr(0, 7);
         if (head == "numrows")
             sizes.rows = line;
         else if (head == "numcols")
@@ -152,55 +158,57 @@ SizeFacts readSizeFacts(LineReader& in)
 // cells of other kinds ahead of both, exactly as a pairwise exchange of
 // element i with every later element whose first character is smaller would
 // leave them. That exchange is quadratic; this gives its order in one scan,
-// with one cursor per smaller rank that only ever moves forward.
-void objMaze::sortFacts(std::vector<std::string>& facts)
+// with one cursor per smaller rank that only ever moves forward. The lines
+// are stood for by their cells, whose kinds give their first characters.
+void objMaze::sortFacts(std::vector<std::uint16_t>& facts) const
 {
     const std::size_t count = facts.size();
+    const auto rank = [&](std::size_t i) { return factRank(cells_[facts[i]]); };
     std::size_t nextBelowWall = 0; // no rank below a wall's between i and it
     std::size_t nextEmpty = 0;     // no empty element between i and it
     auto findFrom = [&](std::size_t& cursor, std::size_t i, auto matches) {
         cursor = std::max(cursor, i + 1);
-        while (cursor < count && !matches(factRank(facts[cursor])))
+        while (cursor < count && !matches(rank(cursor)))
             ++cursor;
         return cursor < count;
     };
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (factRank(facts[i]) == 2 && findFrom(nextBelowWall, i, [](int rank) { return rank < 2; }))
+        if (rank(i) == 2 && findFrom(nextBelowWall, i, [](int r) { return r < 2; }))
             std::swap(facts[i], facts[nextBelowWall++]);
-        if (factRank(facts[i]) == 1 && findFrom(nextEmpty, i, [](int rank) { return rank == 0; }))
+        if (rank(i) == 1 && findFrom(nextEmpty, i, [](int r) { return r == 0; }))
             std::swap(facts[i], facts[nextEmpty++]);
     }
 }
 
-// One line per cell, in row order and within a row in column order.
-std::vector<std::string> objMaze::cellFacts() const
+// The cells in the order of their lines: made in row order, and within a row
+// in column order, then sorted. A 255 by 255 grid numbers its cells in 16 bits.
+std::vector<std::uint16_t> objMaze::factOrder() const
 {
-    const int rows = Rows();
-    const int columns = Columns();
-    std::vector<std::string> facts;
-    facts.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            facts.push_back(cellFact(*grid_[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]));
-    return facts;
+    static_assert(255 * 255 <= std::numeric_limits<std::uint16_t>::max() + 1);
+    std::vector<std::uint16_t> order(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    std::iota(order.begin(), order.end(), std::uint16_t{0});
+    sortFacts(order);
+    return order;
 }
 
+// The lines go straight into the writer's buffer, one at a time.
 bool objMaze::writeParsed(const std::string& fl, bool flag)
 {
     if (!startWrite(fl))
         return false;
-    std::vector<std::string> lines = cellFacts();
-    sortFacts(lines);
-    lines.push_back("enter(point(" + positionText(*entry_) + "))");
-    lines.push_back("leave(point(" + positionText(*exit_) + "))");
-    lines.push_back("numrows(" + std::to_string(Rows()) + ")");
-    lines.push_back("numcols(" + std::to_string(Columns()) + ")");
-    lines.push_back("search(" + searchWordFor(srchAlgorithm_) + ")");
+    TextFileWriter out(fl);
+    for (const std::uint16_t cell : factOrder())
+        out.writeLine(cellFact(cells_[cell]).text());
+    out.writeLine(FactLine("enter", *entry_).text());
+    out.writeLine(FactLine("leave", *exit_).text());
+    out.writeLine("numrows(" + std::to_string(Rows()) + ")");
+    out.writeLine("numcols(" + std::to_string(Columns()) + ")");
+    out.writeLine("search(" + searchWordFor(srchAlgorithm_) + ")");
     if (flag) {
-        lines.push_back(truthWord(entryPointChanged_));
-        lines.push_back(truthWord(exitPointChanged_));
+        out.writeLine(truthWord(entryPointChanged_));
+        out.writeLine(truthWord(exitPointChanged_));
     }
-    return writeLines(fl, lines);
+    return finishWrite(out);
 }
 
 // A read that stops for any reason other than a missing size, a missing comma
@@ -236,14 +244,14 @@ bool objMaze::readFactLines(const std::string& fl)
     LineReader in(fl);
     if (!in.isOpen())
         return fail(in.failure());
-    std::string line;
+    std::string_view line;
     bool applied = true;
     while (applied && in.readLine(line))
         applied = applyFact(in, line);
     return finishRead(in, applied);
 }
 
-bool objMaze::applyFact(const LineReader& in, const std::string& line)
+bool objMaze::applyFact(const LineReader& in, std::string_view line)
 {
     const std::size_t comma = firstCommaColumn(line);
     if (comma > lastCommaColumn)
@@ -272,10 +280,10 @@ bool objMaze::applyFact(const LineReader& in, const std::string& line)
 
     switch (fact->kind) {
     case FactKind::blank:
-        grid_[*column][*row]->setZ(cellBlank);
+        cellAt(*column, *row).setZ(cellBlank);
         break;
     case FactKind::wall:
-        grid_[*column][*row]->setZ(cellWall);
+        cellAt(*column, *row).setZ(cellWall);
         break;
     case FactKind::path:
         addPath(*column, *row);
@@ -284,10 +292,10 @@ bool objMaze::applyFact(const LineReader& in, const std::string& line)
         addVisited(*column, *row);
         break;
     case FactKind::enter:
-        entry_ = grid_[*column][*row];
+        entry_ = gridCell(*column, *row);
         break;
     case FactKind::leave:
-        exit_ = grid_[*column][*row];
+        exit_ = gridCell(*column, *row);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "LeadingNumber.h"
 #include "LineReader.h"
+#include "TextFileWriter.h"
 #include "searchWords.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ struct TextPosition {
 // value, less 1 and rounded, falls outside 0 to 255.
 std::optional<TextPosition> positionOfLine(std::string_view line, std::size_t blank)
 {
-    const auto row = toCount8(leadingNumber(line.substr(0, blank)) - 1);
-    const auto column = toCount8(leadingNumber(line.substr(blank + 1)) - 1);
+    const auto row = leadingCount8(line.substr(0, blank), -1);
+    const auto column = leadingCount8(line.substr(blank + 1), -1);
     if (!row || !column)
         return std::nullopt;
     return TextPosition{*row, *column};
@@ -90,29 +91,31 @@ std::string objMaze::numToText(int number)
     return std::to_string(number);
 }
 
-std::string objMaze::textGridLine(int Y) const
+// Fills line with the marks of row Y, one per column.
+void objMaze::textGridLine(int Y, std::string& line) const
 {
-    std::string line;
-    line.reserve(grid_.size());
-    for (const auto& column : grid_)
-        line.push_back(cellMark(column[static_cast<std::size_t>(Y)]->Z()));
-    return line;
+    line.clear();
+    for (int x = 0; x < columns_; ++x)
+        line.push_back(cellMark(cellAt(x, Y).Z()));
 }
 
+// The lines go straight into the writer's buffer, one at a time.
 bool objMaze::writeText(const std::string& fl)
 {
     if (!startWrite(fl))
         return false;
     const auto positionLine = [](const Point& p) { return numToText(p.Y() + 1) + " " + numToText(p.X() + 1); };
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(Rows()) + 4);
-    lines.push_back(numToText(Rows()) + " " + numToText(Columns()));
-    for (int y = 0; y < Rows(); ++y)
-        lines.push_back(textGridLine(y));
-    lines.push_back(positionLine(*entry_));
-    lines.push_back(positionLine(*exit_));
-    lines.push_back(searchWordFor(srchAlgorithm_));
-    return writeLines(fl, lines);
+    TextFileWriter out(fl);
+    out.writeLine(numToText(Rows()) + " " + numToText(Columns()));
+    std::string line;
+    for (int y = 0; y < rows_; ++y) {
+        textGridLine(y, line);
+        out.writeLine(line);
+    }
+    out.writeLine(positionLine(*entry_));
+    out.writeLine(positionLine(*exit_));
+    out.writeLine(searchWordFor(srchAlgorithm_));
+    return finishWrite(out);
 }
 
 // Each step applies what it read before the next one starts, so a read that
@@ -139,8 +142,8 @@ bool objMaze::readTextSize(LineReader& in)
     if (blank == std::string::npos)
         return refuse(excNoSize, "line 1 holds no blank between the row and the column count");
     const std::string_view text(line);
-    const auto rows = toCount8(leadingNumber(text.substr(0, blank)));
-    const auto columns = toCount8(leadingNumber(text.substr(blank + 1)));
+    const auto rows = leadingCount8(text.substr(0, blank));
+    const auto columns = leadingCount8(text.substr(blank + 1));
     if (!rows || !columns || *rows == 0 || *columns == 0)
         return fail("line 1 gives a size outside 1 to 255");
     // One rebuild at the new size ends as setting Rows and then Columns
@@ -163,7 +166,7 @@ bool objMaze::readTextGrid(LineReader& in)
             return refuse(excShortLine, in.lineName() + " is shorter than the maze is wide");
         for (std::size_t x = 0; x < columns; ++x)
             if (const auto kind = kindOfGridCharacter(line[x]))
-                grid_[x][y]->setZ(*kind);
+                cellAt(static_cast<int>(x), static_cast<int>(y)).setZ(*kind);
     }
     return true;
 }
@@ -183,7 +186,7 @@ bool objMaze::readTextEndPoint(LineReader& in, std::shared_ptr<Point>& end, std:
     const auto position = positionOfLine(line, blank);
     if (!position || position->row >= Rows() || position->column >= Columns())
         return fail(in.lineName() + " puts " + what + " outside the maze");
-    end = grid_[position->column][position->row];
+    end = gridCell(position->column, position->row);
     return true;
 }
 
@@ -210,7 +213,7 @@ bool objMaze::readTextResultTail(LineReader& in)
 
     if (!in.readLine(line))
         return true;
-    const auto count = toCount16(leadingNumber(line));
+    const auto count = leadingCount16(line);
     if (!count)
         return fail(in.lineName() + " gives a count of visited cells outside -32768 to 32767");
     for (int i = 0; i < *count; ++i) {

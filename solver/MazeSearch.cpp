@@ -46,13 +46,13 @@ bool MazeSearch::isOpen(Cell c) const
     return contains(c) && open_[static_cast<std::size_t>(indexOf(c))];
 }
 
-std::vector<Cell> MazeSearch::openNeighbours(Cell c) const
+std::size_t MazeSearch::openNeighbours(Cell c, std::array<Cell, 4>& out) const
 {
-    std::vector<Cell> neighbours;
+    std::size_t count = 0;
     for (const Cell step : steps)
         if (const Cell next = stepFrom(c, step); isOpen(next))
-            neighbours.push_back(next);
-    return neighbours;
+            out[count++] = next;
+    return count;
 }
 
 std::vector<Cell> MazeSearch::pathTo(const std::vector<int>& cameFrom, Cell exit) const
@@ -82,24 +82,29 @@ SearchResult MazeSearch::breadthFirst(Cell entry, Cell exit) const
     SearchResult result;
     if (!isOpen(entry))
         return result;
-    std::vector<int> cameFrom(open_.size(), notSeen);
+    std::vector<int> cameFrom(cellCount(), notSeen);
     // The queue is the visited list itself: cells are taken up in the order
-    // they were first seen.
-    std::vector<Cell> queue{entry};
+    // they were first seen. It never holds more than every cell, so it is
+    // made that large once.
+    std::vector<Cell>& queue = result.visited;
+    queue.reserve(cellCount());
+    queue.push_back(entry);
     cameFrom[static_cast<std::size_t>(indexOf(entry))] = start;
+    std::array<Cell, 4> neighbours;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const Cell cell = queue[head];
-        result.visited.push_back(cell);
         if (cell == exit) {
+            queue.resize(head + 1);
             result.goalFound = true;
             result.path = pathTo(cameFrom, exit);
             return result;
         }
-        for (const Cell next : openNeighbours(cell)) {
-            auto& from = cameFrom[static_cast<std::size_t>(indexOf(next))];
+        const std::size_t count = openNeighbours(cell, neighbours);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& from = cameFrom[static_cast<std::size_t>(indexOf(neighbours[i]))];
             if (from == notSeen) {
                 from = indexOf(cell);
-                queue.push_back(next);
+                queue.push_back(neighbours[i]);
             }
         }
     }
@@ -115,8 +120,10 @@ SearchResult MazeSearch::depthFirst(Cell entry, Cell exit) const
         Cell cell;
         std::size_t nextStep;
     };
-    std::vector<bool> seen(open_.size(), false);
+    std::vector<bool> seen(cellCount(), false);
     std::vector<Frame> stack;
+    stack.reserve(cellCount());
+    result.visited.reserve(cellCount());
     auto takeUp = [&](Cell cell) {
         seen[static_cast<std::size_t>(indexOf(cell))] = true;
         result.visited.push_back(cell);
@@ -148,10 +155,14 @@ SearchResult MazeSearch::aStar(Cell entry, Cell exit) const
         return result;
     // (estimate, distance left, arrival number, cell index): the smallest first.
     using Entry = std::tuple<int, int, long, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    std::vector<int> cameFrom(open_.size(), notSeen);
-    std::vector<int> distance(open_.size(), std::numeric_limits<int>::max());
-    std::vector<bool> closed(open_.size(), false);
+    std::vector<Entry> waiting;
+    waiting.reserve(cellCount());
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open(std::greater<>(), std::move(waiting));
+    std::vector<int> cameFrom(cellCount(), notSeen);
+    std::vector<int> distance(cellCount(), std::numeric_limits<int>::max());
+    std::vector<bool> closed(cellCount(), false);
+    result.visited.reserve(cellCount());
+    std::array<Cell, 4> neighbours;
     long arrivals = 0;
 
     distance[static_cast<std::size_t>(indexOf(entry))] = 0;
@@ -171,7 +182,9 @@ SearchResult MazeSearch::aStar(Cell entry, Cell exit) const
             return result;
         }
         const int nextDistance = distance[static_cast<std::size_t>(at)] + 1;
-        for (const Cell next : openNeighbours(cell)) {
+        const std::size_t count = openNeighbours(cell, neighbours);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Cell next = neighbours[i];
             const auto index = static_cast<std::size_t>(indexOf(next));
             if (closed[index] || nextDistance >= distance[index])
                 continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 // One cell of the searched grid: column x and row y, both 0-based.
@@ -46,7 +48,10 @@ public:
 private:
     int indexOf(Cell c) const { return c.y * columns_ + c.x; }
     Cell cellAt(int index) const { return {index % columns_, index / columns_}; }
-    std::vector<Cell> openNeighbours(Cell c) const;
+    // The open neighbours of c in the order they are tried, in `out`; gives
+    // how many there are.
+    std::size_t openNeighbours(Cell c, std::array<Cell, 4>& out) const;
+    std::size_t cellCount() const { return open_.size(); }
     std::vector<Cell> pathTo(const std::vector<int>& cameFrom, Cell exit) const;
 
     int columns_;

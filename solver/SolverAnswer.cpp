@@ -1,41 +1,27 @@
 #include "SolverAnswer.h"
 
+#include "FactLine.h"
 #include "TextFileWriter.h"
 #include "objMaze.h"
 
+#include <utility>
+
 namespace {
 
-std::string pointFact(const std::string& word, int x, int y)
-{
-    return word + "(point(" + std::to_string(y + 1) + "," + std::to_string(x + 1) + ")).";
-}
+constexpr std::string_view ending = ".";
 
-std::string pointFact(const std::string& word, const Point& p)
+FactLine cellFact(std::string_view word, Cell cell)
 {
-    return pointFact(word, p.X(), p.Y());
+    return FactLine(word, cell.y + 1, cell.x + 1, ending);
 }
 
 } // namespace
 
-SolverAnswer::SolverAnswer(objMaze& maze, const std::string& searchWord, const SearchResult& result)
+SolverAnswer::SolverAnswer(objMaze& maze, std::string searchWord, const SearchResult& result)
+    : maze_(maze)
+    , searchWord_(std::move(searchWord))
+    , result_(result)
 {
-    lines_.push_back("numrows(" + std::to_string(maze.Rows()) + ").");
-    lines_.push_back("numcols(" + std::to_string(maze.Columns()) + ").");
-    for (int y = 0; y < maze.Rows(); ++y)
-        for (int x = 0; x < maze.Columns(); ++x)
-            if (maze.getPoint(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == cellWall)
-                lines_.push_back(pointFact("wall", x, y));
-    if (maze.entryPoint())
-        lines_.push_back(pointFact("enter", *maze.entryPoint()));
-    if (maze.exitPoint())
-        lines_.push_back(pointFact("leave", *maze.exitPoint()));
-    lines_.push_back("search(" + searchWord + ").");
-    for (const Cell cell : result.path)
-        lines_.push_back(pointFact("path", cell.x, cell.y));
-    for (const Cell cell : result.visited)
-        lines_.push_back(pointFact("visited", cell.x, cell.y));
-    if (result.goalFound)
-        lines_.push_back("goalfound.");
 }
 
 bool SolverAnswer::writeTo(const std::string& fl) const
@@ -43,8 +29,22 @@ bool SolverAnswer::writeTo(const std::string& fl) const
     TextFileWriter out(fl);
     if (!out.lockExclusive())
         return false;
-    for (const auto& line : lines_)
-        if (!out.writeLine(line))
-            return false;
+    out.writeLine("numrows(" + std::to_string(maze_.Rows()) + ").");
+    out.writeLine("numcols(" + std::to_string(maze_.Columns()) + ").");
+    for (int y = 0; y < maze_.Rows(); ++y)
+        for (int x = 0; x < maze_.Columns(); ++x)
+            if (maze_.getPoint(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)) == cellWall)
+                out.writeLine(cellFact("wall", {x, y}).text());
+    if (maze_.entryPoint())
+        out.writeLine(FactLine("enter", *maze_.entryPoint(), ending).text());
+    if (maze_.exitPoint())
+        out.writeLine(FactLine("leave", *maze_.exitPoint(), ending).text());
+    out.writeLine("search(" + searchWord_ + ").");
+    for (const Cell cell : result_.path)
+        out.writeLine(cellFact("path", cell).text());
+    for (const Cell cell : result_.visited)
+        out.writeLine(cellFact("visited", cell).text());
+    if (result_.goalFound)
+        out.writeLine("goalfound.");
     return out.commit();
 }

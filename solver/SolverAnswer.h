@@ -3,7 +3,6 @@
 #include "MazeSearch.h"
 
 #include <string>
-#include <vector>
 
 class objMaze;
 
@@ -13,14 +12,16 @@ class objMaze;
 // the exit was reached. Coordinates are 1-based, row first.
 class SolverAnswer {
 public:
-    SolverAnswer(objMaze& maze, const std::string& searchWord, const SearchResult& result);
-
-    const std::vector<std::string>& lines() const { return lines_; }
+    // The maze and the result must outlive the answer.
+    SolverAnswer(objMaze& maze, std::string searchWord, const SearchResult& result);
 
     // Writes a temporary file beside fl and renames it to fl while holding an
     // exclusive lock on it, so a reader never finds half an answer there.
+    // The lines go straight into the writer's buffer, one at a time.
     bool writeTo(const std::string& fl) const;
 
 private:
-    std::vector<std::string> lines_;
+    objMaze& maze_;
+    std::string searchWord_;
+    const SearchResult& result_;
 };

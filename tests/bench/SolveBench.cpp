@@ -1,4 +1,5 @@
 #include "BenchApplication.h"
+#include "LargestMaze.h"
 #include "applicationFolder.h"
 #include "frmMain.h"
 #include "frmStatus.h"
@@ -11,8 +12,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 #ifdef MAZE_SOLVER
 
@@ -37,28 +36,6 @@ protected:
     }
 };
 
-std::shared_ptr<Point> cellAt(int x, int y)
-{
-    auto p = std::make_shared<Point>();
-    p->setX(static_cast<std::uint8_t>(x));
-    p->setY(static_cast<std::uint8_t>(y));
-    return p;
-}
-
-// Walls on about `percent` of the cells of a 255 by 255 maze, always the same
-// ones, the entry and the exit kept open.
-void wallAtRandom(objMaze& m, int percent)
-{
-    std::mt19937 draw(255);
-    for (int y = 0; y < 255; ++y) {
-        for (int x = 0; x < 255; ++x) {
-            const bool end = (x == 0 && y == 0) || (x == 254 && y == 254);
-            if (!end && static_cast<int>(draw() % 100) < percent)
-                m.setPointWall(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
-        }
-    }
-}
-
 } // namespace
 
 // Solve of a 255 by 255 maze with the real solver, from the command (F8) to
@@ -78,11 +55,7 @@ static void BM_Solve255By255(benchmark::State& state)
     }
     setApplicationFolder(QFile::encodeName(folder.path()).toStdString());
     frmMain w;
-    w.maze->setColumns(255);
-    w.maze->setRows(255);
-    wallAtRandom(*w.maze, static_cast<int>(state.range(0)));
-    w.maze->setEntryPoint(cellAt(0, 0));
-    w.maze->setExitPoint(cellAt(254, 254));
+    buildLargestMaze(*w.maze, static_cast<int>(state.range(0)));
     w.Draw_Maze();
     if (!showOnScreen(w)) {
         state.SkipWithError("the window was not shown");
