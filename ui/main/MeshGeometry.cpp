@@ -26,11 +26,18 @@ void MeshGeometry::compute(double W, double H, int mazeRows, int mazeColumns, in
     cellHeight = floorTo16((meshBottom - meshTop) / std::max(mazeRows, 1));
     meshLeft = std::floor(W / 2 - (cellWidth * Columns) / 2.0);
     meshTop = std::floor(H / 2 - (cellHeight * Rows) / 2.0);
+    rows_ = Rows;
+    columns_ = Columns;
 }
 
 bool MeshGeometry::hasGrid() const
 {
     return cellWidth > 0 && cellHeight > 0;
+}
+
+bool MeshGeometry::holdsCell(int row, int column) const
+{
+    return hasGrid() && row >= 0 && row < rows_ && column >= 0 && column < columns_;
 }
 
 PixelBox MeshGeometry::cellFrame(int row, int column) const

@@ -34,6 +34,8 @@ public:
 
     // False until compute() has laid out a grid: a zero geometry has no cells.
     bool hasGrid() const;
+    // The cell lies in the grid that was laid out last.
+    bool holdsCell(int row, int column) const;
 
     // The cell's frame lines, shared with its neighbours.
     PixelBox cellFrame(int row, int column) const;
@@ -43,4 +45,9 @@ public:
     // The row and column under a position, when the position lies strictly
     // inside the limits; they may still lie right of or below the maze.
     bool cellAt(double X, double Y, int& row, int& column) const;
+
+private:
+    // The counts of the grid laid out last.
+    int rows_ = 0;
+    int columns_ = 0;
 };

@@ -525,9 +525,10 @@ void frmMain::Draw_Mesh(std::int16_t Rows, std::int16_t Columns)
 
 void frmMain::Fill_Square(std::int16_t Rows, std::int16_t Columns, const std::uint32_t& color)
 {
-    // Before the first grid (a start-up New left with Cancel) there is no
-    // cell to fill, whatever the command.
-    if (!mesh.hasGrid())
+    // Only a cell of the grid on view is painted: before the first grid (a
+    // start-up New left with Cancel) there is none, and the path and visited
+    // cells that a smaller New keeps may lie outside it.
+    if (!mesh.holdsCell(Rows, Columns))
         return;
     const PixelBox inside = mesh.cellInterior(Rows, Columns);
     picMaze->fillBox(inside.left, inside.top, inside.right, inside.bottom, toQColor(color));
@@ -558,15 +559,10 @@ void frmMain::Draw_Path()
         return;
     for (int Order = 0; Order <= maze->getPathSize() - 2; ++Order) {
         const auto p = maze->path(Order);
-        if (!p || p->equals(entry) || p->equals(exit) || !liesInGrid(*p))
+        if (!p || p->equals(entry) || p->equals(exit))
             continue;
         Fill_Square(p->Y(), p->X(), PathClr);
     }
-}
-
-bool frmMain::liesInGrid(const Point& p) const
-{
-    return p.X() < maze->Columns() && p.Y() < maze->Rows();
 }
 
 void frmMain::Clear_Maze()

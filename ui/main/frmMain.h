@@ -98,11 +98,6 @@ private:
     void Toolbar1_ButtonClick(const QString& Key);
     void Toolbar1_ButtonMenuClick(const QString& Key);
 
-    // --- the maze view ---
-    // A resize keeps the path and the visited list, whose points may then lie
-    // outside the grid; those are never painted.
-    bool liesInGrid(const Point& p) const;
-
     // --- editing by mouse ---
     void picMaze_MouseDown(int Button, int Shift, double X, double Y);
     void picMaze_MouseMove(int Button, int Shift, double X, double Y);

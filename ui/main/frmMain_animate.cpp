@@ -96,9 +96,9 @@ void frmMain::Draw_Visited()
             // cell. A closed window ends the program, so nothing more is drawn.
             if (!bAnimating || windowClosed)
                 return;
-            // A cell outside the grid takes its step, unpainted.
+            // A cell outside the grid takes its step; Fill_Square leaves it unpainted.
             const auto p = maze->visited(visitedIndex);
-            if (!p->equals(maze->entryPoint()) && !p->equals(maze->exitPoint()) && liesInGrid(*p))
+            if (!p->equals(maze->entryPoint()) && !p->equals(maze->exitPoint()))
                 Fill_Square(p->Y(), p->X(), VisitedClr);
             ++visitedIndex;
             WinApi::Sleep(AnimationDelay);
