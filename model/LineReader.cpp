@@ -8,8 +8,10 @@
 
 namespace {
 
-// Large reads: a 255 by 255 maze file is read in a few of them.
+// Large reads: a 255 by 255 maze file is read in a few of them. A line that
+// lies whole in one block is within the bound; only a gathered one can pass it.
 constexpr std::size_t blockSize = 64 * 1024;
+static_assert(blockSize <= LineReader::maxLineLength);
 
 } // namespace
 
@@ -57,8 +59,6 @@ bool LineReader::readLine(std::string_view& line)
     if (!cr)
         return gatherLongLine(line);
     const auto take = static_cast<std::size_t>(cr - start);
-    if (take > maxLineLength)
-        return failLongLine();
     begin_ += take + 1;
     lineFeedEndsLastLine_ = true;
     return endLine(line, {start, take});
