@@ -16,17 +16,10 @@ char* put(char* out, std::string_view part)
     return std::copy_n(part.data(), std::min(part.size(), maxPartLength), out);
 }
 
-// Rows and columns have one to three digits; to_chars takes any other value.
+// An int has at most 11 characters, its sign included.
 char* put(char* out, int number)
 {
-    if (number < 0 || number > 999)
-        return std::to_chars(out, out + 11, number).ptr;
-    if (number > 99)
-        *out++ = static_cast<char>('0' + number / 100);
-    if (number > 9)
-        *out++ = static_cast<char>('0' + number / 10 % 10);
-    *out++ = static_cast<char>('0' + number % 10);
-    return out;
+    return std::to_chars(out, out + 11, number).ptr;
 }
 
 } // namespace
