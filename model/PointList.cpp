@@ -1,22 +1,22 @@
 #include "PointList.h"
 
 #include <algorithm>
-#include <utility>
 
 PointList::PointList(const PointList& other)
-    : blocks_(other.blocks_)
-    , size_(other.size_)
-    , fillsLastBlock_(false)
+    : size_(other.size_)
 {
+    blocks_.reserve(other.blocks_.size());
+    for (const auto& block : other.blocks_) {
+        auto own = std::make_shared<Point[]>(blockSize);
+        std::copy_n(block.get(), blockSize, own.get());
+        blocks_.push_back(std::move(own));
+    }
 }
 
 PointList& PointList::operator=(const PointList& other)
 {
-    if (this != &other) {
-        blocks_ = other.blocks_;
-        size_ = other.size_;
-        fillsLastBlock_ = false;
-    }
+    if (this != &other)
+        *this = PointList(other);
     return *this;
 }
 
@@ -32,9 +32,7 @@ std::shared_ptr<Point> PointList::at(int index) const
 void PointList::append(std::uint8_t x, std::uint8_t y)
 {
     if (size_ % blockSize == 0)
-        startBlock();
-    else if (!fillsLastBlock_)
-        takeOverLastBlock();
+        blocks_.push_back(std::make_shared<Point[]>(blockSize));
     Point& p = blocks_.back()[size_ % blockSize];
     p.setX(x);
     p.setY(y);
@@ -45,21 +43,4 @@ void PointList::clear()
 {
     blocks_.clear();
     size_ = 0;
-    fillsLastBlock_ = true;
-}
-
-void PointList::startBlock()
-{
-    blocks_.push_back(std::make_shared<Point[]>(blockSize));
-    fillsLastBlock_ = true;
-}
-
-// Another list shares the last block and may fill its free slots: this
-// list's part of it is copied into a block of its own.
-void PointList::takeOverLastBlock()
-{
-    auto own = std::make_shared<Point[]>(blockSize);
-    std::copy_n(blocks_.back().get(), size_ % blockSize, own.get());
-    blocks_.back() = std::move(own);
-    fillsLastBlock_ = true;
 }

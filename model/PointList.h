@@ -11,17 +11,14 @@
 // that whoever takes it may keep. A solver's answer brings tens of thousands
 // of them, so they are made in blocks rather than one by one: each point
 // handed out shares the ownership of its block, which lives as long as any
-// of its points is held.
-//
-// A copy shares the points made so far. Only the list that made a block
-// fills the rest of it; a copy that grows moves its part of the last block
-// into a block of its own first, so neither list ever sees the other's new
-// points.
+// of its points is held. A copy has points of its own.
 class PointList {
 public:
     PointList() = default;
     PointList(const PointList& other);
     PointList& operator=(const PointList& other);
+    PointList(PointList&&) noexcept = default;
+    PointList& operator=(PointList&&) noexcept = default;
 
     int size() const { return static_cast<int>(size_); }
     // The point at index, or nullptr outside 0 to size() - 1.
@@ -35,12 +32,6 @@ public:
     static constexpr std::size_t blockSize = 1024;
 
 private:
-
-    void startBlock();
-    void takeOverLastBlock();
-
     std::vector<std::shared_ptr<Point[]>> blocks_;
     std::size_t size_ = 0;
-    // The last block was made by this list, which may fill its free slots.
-    bool fillsLastBlock_ = true;
 };

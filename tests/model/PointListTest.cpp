@@ -25,8 +25,8 @@ void appendRun(PointList& list, int count, int firstX)
 
 } // namespace
 
-// Two lists that share points must never see each other's appends, wherever
-// the shared part ends: inside a block, at its end, or in a later block.
+// A copy and its original never see each other's appends, wherever the
+// copied part ends: inside a block, at its end, or in a later block.
 TEST(PointListTest, CopiesGrowApart)
 {
     constexpr int block = static_cast<int>(PointList::blockSize);
@@ -58,8 +58,7 @@ TEST(PointListTest, CopiesGrowApart)
 }
 
 // A point that a caller holds outlives the list's letting go of it, and a
-// point is the same object each time it is asked for, until the list copies
-// its block to grow apart from another list.
+// point is the same object each time it is asked for.
 TEST(PointListTest, HeldPointsStayAndKeepTheirIdentity)
 {
     PointList list;
