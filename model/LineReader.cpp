@@ -72,8 +72,11 @@ bool LineReader::gatherLongLine(std::string_view& line)
         const std::size_t available = end_ - begin_;
         const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
         const std::size_t take = cr ? static_cast<std::size_t>(cr - start) : available;
-        if (longLine_.size() + take > maxLineLength)
+        if (longLine_.size() + take > maxLineLength) {
+            sawLineFeed_ = sawLineFeed_ || longLine_.find('\n') != std::string::npos
+                        || std::memchr(start, '\n', take) != nullptr;
             return failLongLine();
+        }
         longLine_.append(start, take);
         begin_ += take;
         if (cr) {
@@ -93,6 +96,7 @@ bool LineReader::gatherLongLine(std::string_view& line)
 bool LineReader::endLine(std::string_view& line, std::string_view text)
 {
     line = text;
+    sawLineFeed_ = sawLineFeed_ || text.find('\n') != std::string_view::npos;
     ++lineNumber_;
     return true;
 }

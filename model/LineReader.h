@@ -34,6 +34,9 @@ public:
     int lineNumber() const { return lineNumber_; }
     // "line N" for the last line read, as the failure words name it.
     std::string lineName() const { return "line " + std::to_string(lineNumber_); }
+    // A line read so far held a line feed: the file's lines most likely end
+    // in a line feed alone, which does not end a line here.
+    bool sawLineFeed() const { return sawLineFeed_; }
 
 private:
     bool hasMore();
@@ -51,6 +54,7 @@ private:
     // belongs to it.
     bool lineFeedEndsLastLine_ = false;
     int lineNumber_ = 0;
+    bool sawLineFeed_ = false;
     // A line that goes on past the end of the block is gathered here.
     std::string longLine_;
     std::string failure_;

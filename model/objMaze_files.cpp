@@ -53,14 +53,22 @@ bool objMaze::requireLine(LineReader& in, std::string& line, std::string_view mi
 
 // A read error or an over-long line fails the read whatever its steps made
 // of the lines before; a read that succeeded leaves no words behind, also
-// when it raised a code for a line that it skipped.
+// when it raised a code for a line that it skipped. A file written with line
+// feeds alone, as most editors here write it, is one long line to the
+// reader: the words then say so, since the line they name explains little.
 bool objMaze::finishRead(const LineReader& in, bool read)
 {
-    if (in.failed())
-        return fail(in.failure());
-    if (read)
+    if (in.failed()) {
+        read = false;
+        fail(in.failure());
+    }
+    if (read) {
         lastFailure_.clear();
-    return read;
+        return true;
+    }
+    if (in.sawLineFeed())
+        lastFailure_ += " (its lines end in a line feed alone; each line must end in a carriage return)";
+    return false;
 }
 
 // The file replaces the target only once all of it is written; a writer

@@ -223,9 +223,9 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
         return fail(in.failure());
     const SizeFacts sizes = readSizeFacts(in);
     if (in.failed())
-        return fail(in.failure());
+        return finishRead(in, false);
     if (!sizes.rows || !sizes.columns)
-        return refuse(excNoSize, "the file has no numrows or no numcols line");
+        return finishRead(in, refuse(excNoSize, "the file has no numrows or no numcols line"));
     const auto rows = sizeFrom(*sizes.rows);
     const auto columns = sizeFrom(*sizes.columns);
     if (!rows || !columns)

@@ -389,7 +389,7 @@ TEST(FactFileReadTest, FailuresStopWhereTheyAre)
     };
     const Case cases[] = {
         {"no-column-count.mpf", false, {excNoSize}, "the file has no numrows or no numcols line"},
-        {"lf-line-ends.mpf", false, {excNoSize}, "the file has no numrows or no numcols line"},
+        {"lf-line-ends.mpf", false, {excNoSize}, "the file has no numrows or no numcols line (its lines end in a line feed alone; each line must end in a carriage return)"},
         {"row-count-300.mpf", false, {}, "the file gives a size outside 1 to 255"},
         {"column-count-zero.mpf", false, {}, "the file gives a size outside 1 to 255"},
         {"row-count-without-number.mpf", false, {}, "the file gives a size outside 1 to 255"},

@@ -98,7 +98,7 @@ TEST_F(ImportTest, ConvertsLineByLineOrLeavesTheFormerOutput)
         {"entry without comma", "3,1\r\n***\r\n11\r\n3,1\r\n", "", "line 3, the entry, holds no comma"},
         {"exit missing", "3,1\r\n***\r\n1,1\r\n", "", "the file ends before the exit line"},
         {"exit without comma", "3,1\r\n***\r\n1,1\r\n\r\n", "", "line 4, the exit, holds no comma"},
-        {"line feeds alone", "3,2\n***\n   \n1,1\n3,2\n", "", "line 1 gives no row count from -32768 to 32767"},
+        {"line feeds alone", "3,2\n***\n   \n1,1\n3,2\n", "", "line 1 gives no row count from -32768 to 32767 (its lines end in a line feed alone; each line must end in a carriage return)"},
     };
     const std::string former = "former maze\r\n";
     for (const auto& c : cases) {

@@ -274,7 +274,7 @@ TEST(TextFileReadTest, FailuresAndTailsApplyWhatWasReadBeforeThem)
         {"size-leading-blank.mtf", false, {}, baselineGrid, former, former, 7, true, false, true, {}, "line 1 gives a size outside 1 to 255"},
         {"grid-missing-line.mtf", false, {excMissingLine}, {"WBBW", "BBWB", "BBBB"}, former, none, 7, false, false, true, {}, "the file ends before row 3 of the maze"},
         {"grid-short-line.mtf", false, {excShortLine}, {"WBBW", "BBBB", "BBBB"}, former, none, 7, false, false, true, {}, "line 3 is shorter than the maze is wide"},
-        {"example-lf.mtf", false, {excMissingLine}, openExample, former, none, 7, false, false, true, {}, "the file ends before row 1 of the maze"},
+        {"example-lf.mtf", false, {excMissingLine}, openExample, former, none, 7, false, false, true, {}, "the file ends before row 1 of the maze (its lines end in a line feed alone; each line must end in a carriage return)"},
         {"example-cr.mtf", true, {}, exampleGrid, entryRead, exitRead, srchDepth, false, false, true, {}, ""},
         {"entry-missing.mtf", false, {}, exampleGrid, former, none, 7, false, false, true, {}, "the file ends before the entry line"},
         {"entry-no-blank.mtf", false, {excNoEntry}, exampleGrid, former, none, 7, false, false, true, {}, "line 5, the entry, holds no blank"},

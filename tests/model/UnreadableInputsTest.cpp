@@ -60,6 +60,13 @@ TEST(UnreadableInputsTest, EveryReaderFailsPromptlyAndSaysWhy)
              writeBytes(f.file("long.txt"), "3 4,1\r\n" + std::string(65537, 'W') + "\r\nWBBW\r\n");
              return f.file("long.txt");
          }, "line 2 is longer than 65536 bytes"},
+        {"a large file whose lines end in line feeds alone", [](const TempFolder& f) {
+             std::string rows;
+             for (int i = 0; i < 300; ++i)
+                 rows += std::string(255, '*') + "\n";
+             writeBytes(f.file("lf.txt"), "255,300\n" + rows);
+             return f.file("lf.txt");
+         }, "line 1 is longer than 65536 bytes (its lines end in a line feed alone; each line must end in a carriage return)"},
         {"a read error", [](const TempFolder& f) {
              fs::create_symlink("/proc/self/mem", f.file("mem.txt"));
              return f.file("mem.txt");
