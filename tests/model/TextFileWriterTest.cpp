@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -46,26 +47,17 @@ struct Outcome {
     std::string failure;
 };
 
-// Runs the save as a user without privileges: in this process when it has
-// none, else in a child that gives them up. nullopt when neither is possible.
-std::optional<Outcome> saveUnprivileged(const std::string& target, const std::string& line)
+// Runs attempt in a child process once prepare has set the child up, and
+// gives what it reported; nullopt when the child could not be set up.
+std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, const std::function<Outcome()>& attempt)
 {
-    auto attempt = [&] {
-        TextFileWriter writer(target);
-        Outcome outcome;
-        outcome.saved = writer.writeLine(line) && writer.commit();
-        outcome.failure = writer.failure();
-        return outcome;
-    };
-    if (::geteuid() != 0)
-        return attempt();
     int channel[2];
     if (::pipe(channel) != 0)
         return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        if (!prepare())
             ::_exit(2);
         const Outcome outcome = attempt();
         const std::string report = (outcome.saved ? "1" : "0") + outcome.failure;
@@ -83,6 +75,23 @@ std::optional<Outcome> saveUnprivileged(const std::string& target, const std::st
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
         return std::nullopt;
     return Outcome{report[0] == '1', report.substr(1)};
+}
+
+// Runs the save as a user without privileges: in this process when it has
+// none, else in a child that gives them up. nullopt when neither is possible.
+std::optional<Outcome> saveUnprivileged(const std::string& target, const std::string& line)
+{
+    auto attempt = [&] {
+        TextFileWriter writer(target);
+        Outcome outcome;
+        outcome.saved = writer.writeLine(line) && writer.commit();
+        outcome.failure = writer.failure();
+        return outcome;
+    };
+    if (::geteuid() != 0)
+        return attempt();
+    return inChildProcess([] { return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0; },
+                          attempt);
 }
 
 Names namesIn(const std::string& folder)
@@ -262,6 +271,52 @@ TEST(TextFileWriterTest, FailuresLeaveEverythingAsItWas)
         EXPECT_EQ(folder.entries(), before);
         std::error_code error;
         EXPECT_FALSE(fs::is_regular_file(target, error));
+    }
+}
+
+// A save that fails on the way, after the writer was opened: the disk takes
+// no more (here a file-size limit, in a child process), or the target's name
+// is taken by a folder before the rename. The former file stays whole, the
+// words say why, and nothing is left beside it.
+TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
+{
+    {
+        SCOPED_TRACE("the disk takes no more");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        const auto outcome = inChildProcess(
+            [] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit limit {100 * 1024, 100 * 1024};
+                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            },
+            [&] {
+                TextFileWriter writer(file);
+                for (int i = 0; i < 20000; ++i)
+                    writer.writeLine("a line of a save that the disk cannot take whole");
+                Outcome o;
+                o.saved = writer.commit();
+                o.failure = writer.failure();
+                return o;
+            });
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->saved);
+        EXPECT_EQ(outcome->failure, "File too large");
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    }
+    {
+        SCOPED_TRACE("a folder takes the name before the rename");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        TextFileWriter writer(file);
+        ASSERT_TRUE(writer.writeLine("new"));
+        fs::create_directories(folder.file("maze.mtf/inside"));
+        EXPECT_FALSE(writer.commit());
+        EXPECT_EQ(writer.failure(), "Is a directory");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+        EXPECT_EQ(namesIn(file), Names{"inside"});
     }
 }
 
