@@ -163,6 +163,10 @@ void tst_ChildProcess::stopEndsTheWholeGroup_data()
                                                << false << QByteArray();
     QTest::newRow("leaves a worker that ignores it")
         << QByteArray("(trap '' TERM; : > ready; exec sleep 30) &\nexec sleep 30") << false << true << QByteArray();
+    QTest::newRow("a worker that takes the polite signal")
+        << QByteArray("trap '' TERM\n(trap 'echo asked > noted; exit 0' TERM; : > ready; sleep 30 & wait) &\n"
+                      "exec sleep 30")
+        << false << false << QByteArray("asked");
     QTest::newRow("ended, a worker left behind") << QByteArray("(: > ready; exec sleep 30) &\nexit 0") << true
                                                  << true << QByteArray();
 }
