@@ -96,8 +96,19 @@ QStringList clippedCaptions(const QWidget& window)
         if (needed > room)
             clipped << QStringLiteral("%1 needs %2, has %3").arg(shownText(caption)).arg(needed).arg(room);
     };
-    for (const QLabel* label : window.findChildren<QLabel*>())
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
         check(label, label->text(), label->contentsRect().width());
+        // A label may not win its room by running past its window or over
+        // the control beside it.
+        const QWidget* parent = label->parentWidget();
+        if (!parent->rect().contains(label->geometry()))
+            clipped << QStringLiteral("%1 reaches past its window").arg(shownText(label->text()));
+        for (const QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != label && !qobject_cast<const QLabel*>(sibling) && sibling->isVisibleTo(parent)
+                && sibling->geometry().intersects(label->geometry()))
+                clipped << QStringLiteral("%1 runs into %2").arg(shownText(label->text()), sibling->objectName());
+        }
+    }
     for (const QRadioButton* option : window.findChildren<QRadioButton*>()) {
         // The round mark and the gap after it come before the caption.
         const int mark = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option)
