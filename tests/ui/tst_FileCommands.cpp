@@ -139,7 +139,11 @@ void answerBox(ModalScript& script, std::vector<SeenBox>& seen, QMessageBox::Sta
     script.on<QMessageBox>([&seen, answer](QMessageBox* box) {
         seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                         box->standardButton(box->defaultButton())});
-        box->button(answer)->click();
+        // A box without that button fails the checks on seen, not the run.
+        if (QAbstractButton* button = box->button(answer))
+            button->click();
+        else
+            box->done(0);
     });
 }
 
@@ -518,21 +522,28 @@ void tst_FileCommands::importConvertsIntoTheApplicationFolder()
 }
 
 // A converted file of the same name in the application's folder is replaced
-// only when the user agrees; No, the default, ends the command there.
+// only when the user agrees; No, the default, ends the command there. A link
+// of that name counts, also one to a file that is gone.
 void tst_FileCommands::importAsksBeforeReplacingAnOutput_data()
 {
     QTest::addColumn<bool>("agree");
-    QTest::newRow("No") << false;
-    QTest::newRow("Yes") << true;
+    QTest::addColumn<bool>("danglingLink");
+    QTest::newRow("No") << false << false;
+    QTest::newRow("Yes") << true << false;
+    QTest::newRow("No, over a link to a file that is gone") << false << true;
 }
 
 void tst_FileCommands::importAsksBeforeReplacingAnOutput()
 {
     QFETCH(bool, agree);
+    QFETCH(bool, danglingLink);
     const QString file = elsewhere->filePath("maze.txt");
     QVERIFY(copyFile(fixture("import/maze12x10.txt"), file));
     const QString output = appFolder->filePath("maze.mtf");
-    QVERIFY(copyFile(fixture("filecommands/maze.mtf"), output));
+    if (danglingLink)
+        QVERIFY(QFile::link("gone.mtf", output));
+    else
+        QVERIFY(copyFile(fixture("filecommands/maze.mtf"), output));
 
     fake.choose(bytes(file), 1);
     ModalScript script;
@@ -552,7 +563,10 @@ void tst_FileCommands::importAsksBeforeReplacingAnOutput()
         QCOMPARE(describe(*w->maze), describeFile(fixture("import/maze12x10.mtf")));
         QCOMPARE(viewMismatch(*w), QString());
     } else {
-        QCOMPARE(readBytes(output), readBytes(fixture("filecommands/maze.mtf")));
+        if (danglingLink)
+            QCOMPARE(QFileInfo(output).symLinkTarget(), appFolder->filePath("gone.mtf"));
+        else
+            QCOMPARE(readBytes(output), readBytes(fixture("filecommands/maze.mtf")));
         QCOMPARE(describe(*w->maze), startMaze);
         QVERIFY(markerStays());
     }
