@@ -93,6 +93,7 @@ TEST_F(ImportTest, ConvertsLineByLineOrLeavesTheFormerOutput)
         {"size line without comma", "3 2\r\n***\r\n", "", "line 1 holds no comma between the column and the row count"},
         {"row count no number", "3,x\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
         {"row count with a blank inside", "3,1 0\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
+        {"row count with an exponent but no digits", "3,1e\r\n***\r\n1,1\r\n3,1\r\n", "", "line 1 gives no row count from -32768 to 32767"},
         {"row count beyond 16 bits", "3,40000\r\n***\r\n", "", "line 1 gives no row count from -32768 to 32767"},
         {"input ends in the grid", "3,2\r\n***\r\n", "", "the file ends before row 2 of the maze"},
         {"entry without comma", "3,1\r\n***\r\n11\r\n3,1\r\n", "", "line 3, the entry, holds no comma"},

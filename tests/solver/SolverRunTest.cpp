@@ -292,15 +292,6 @@ TEST(SolverRunTest, AnswerReplacesAnOldOneWhole)
     EXPECT_EQ(linesOf(folder.file("maze.out")).front(), "numrows(1).");
 }
 
-// What the maze's reader says of a maze.in it rejects, as the solver passes
-// it on.
-std::string readerReason(const std::string& file)
-{
-    objMaze m;
-    EXPECT_FALSE(m.readParsed(file, false));
-    return m.lastFailure().empty() ? "" : ": " + m.lastFailure();
-}
-
 // Input it cannot answer: a message, a non-zero status and no maze.out, not
 // even one left from an earlier run.
 TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
@@ -311,10 +302,10 @@ TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
         // Makes maze.in and gives the message expected after "maze.exe: ".
         std::function<std::string(const std::string& input)> make;
     };
-    auto facts = [](Lines lines, std::string message = "") {
+    auto facts = [](Lines lines, std::string message) {
         return [lines, message](const std::string& input) {
             writeBytes(input, crlfLines(lines));
-            return message.empty() ? "maze.in cannot be read" + readerReason(input) : message;
+            return message;
         };
     };
     auto cannotBeRead = [](int error) { return std::string("maze.in cannot be read: ") + std::strerror(error); };
@@ -330,16 +321,19 @@ TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
              fs::create_directory(input);
              return std::string("maze.in cannot be read: it is not an ordinary file");
          }},
-        {"no size facts", facts({"blank(point(1,1))", "enter(point(1,1))", "leave(point(1,1))"})},
-        {"no comma", facts({"numrows(2)", "numcols(2)", "wall(point(1 2))"})},
-        {"size out of range", facts({"numrows(256)", "numcols(2)"})},
-        {"exit outside the grid", facts({"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(3,1))"})},
+        {"no size facts", facts({"blank(point(1,1))", "enter(point(1,1))", "leave(point(1,1))"},
+                                 "maze.in cannot be read: the file has no numrows or no numcols line")},
+        {"no comma", facts({"numrows(2)", "numcols(2)", "wall(point(1 2))"}, "maze.in cannot be read: line 3 holds no comma")},
+        {"size out of range",
+         facts({"numrows(256)", "numcols(2)"}, "maze.in cannot be read: the file gives a size outside 1 to 255")},
+        {"exit outside the grid", facts({"numrows(2)", "numcols(2)", "enter(point(1,1))", "leave(point(3,1))"},
+                                         "maze.in cannot be read: line 4 names a cell outside the maze")},
         {"no entry", facts({"numrows(2)", "numcols(2)", "leave(point(2,2))"}, "maze.in names no entry point")},
         {"no exit", facts({"numrows(2)", "numcols(2)", "enter(point(1,1))"}, "maze.in names no exit point")},
     };
     if (::geteuid() != 0) { // root reads it all the same
         cases.push_back({"maze.in unreadable", [&](const std::string& input) {
-                             facts({"numrows(1)", "numcols(1)"})(input);
+                             facts({"numrows(1)", "numcols(1)"}, "")(input);
                              fs::permissions(input, fs::perms::none);
                              return cannotBeRead(EACCES);
                          }});

@@ -326,15 +326,6 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// What the maze's reader says of an answer it rejects.
-QString readerReason(const QString& answerFixture)
-{
-    objMaze scratch;
-    if (scratch.readParsed(fixture(answerFixture).toStdString(), false))
-        return QString();
-    return QString::fromStdString(scratch.lastFailure());
-}
-
 enum class Ends { atOnce, atTheBound };
 
 // What one try of a retried step came to.
@@ -729,10 +720,10 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
         << "" << Ends::atOnce << true;
     QTest::newRow("answer rejected after its size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("rejected-after-size.out")); })
-        << 10000 << unreadable << readerReason("rejected-after-size.out") << Ends::atOnce << true;
+        << 10000 << unreadable << "line 8 holds no comma" << Ends::atOnce << true;
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
-        << unreadable << readerReason("garbage.out") << Ends::atOnce << true;
+        << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
     // Root may write anywhere; a folder in the file's place stops even root.
     QTest::newRow("maze.in cannot be written")
         << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && QDir().mkpath(f.file("maze.in"))); })
