@@ -138,12 +138,14 @@ static void BM_ModelFileWarm(benchmark::State& state)
     double operationSeconds = 0;
     Floors floors;
     for (auto _ : state) {
+        bool blockRead = false;
+        bool wholeRead = false;
         bool done = false;
-        floors.block += secondsOf([&] { return readSameBytes(files.file(c)) > 0; }, done);
-        floors.whole += secondsOf([&] { return readWholeFile(files.file(c)) > 0; }, done);
+        floors.block += secondsOf([&] { return readSameBytes(files.file(c)) > 0; }, blockRead);
+        floors.whole += secondsOf([&] { return readWholeFile(files.file(c)) > 0; }, wholeRead);
         const double seconds = secondsOf(operation, done);
-        if (!done) {
-            state.SkipWithError("the operation failed");
+        if (!blockRead || !wholeRead || !done) {
+            state.SkipWithError(done ? "the floor's read failed" : "the operation failed");
             break;
         }
         state.SetIterationTime(seconds);
