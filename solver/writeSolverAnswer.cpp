@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::string_view ending = ".";
+constexpr FactLine::Part ending = ".";
 
-FactLine cellFact(std::string_view word, Cell cell)
+FactLine cellFact(FactLine::Part word, Cell cell)
 {
     return FactLine(word, cell.y + 1, cell.x + 1, ending);
 }
