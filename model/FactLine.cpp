@@ -7,38 +7,37 @@
 
 namespace {
 
-// The words and endings are the formats' own few, far shorter than this;
-// longer ones are cut so that the line always fits.
-constexpr std::size_t maxPartLength = 16;
-
 char* put(char* out, std::string_view part)
 {
-    return std::copy_n(part.data(), std::min(part.size(), maxPartLength), out);
+    return std::copy(part.begin(), part.end(), out);
 }
 
 // An int has at most 11 characters, its sign included.
+constexpr std::size_t maxNumberLength = 11;
+
 char* put(char* out, int number)
 {
-    return std::to_chars(out, out + 11, number).ptr;
+    return std::to_chars(out, out + maxNumberLength, number).ptr;
 }
 
 } // namespace
 
-FactLine::FactLine(std::string_view word, int row, int column, std::string_view ending)
+FactLine::FactLine(Part word, int row, int column, Part ending)
 {
-    static_assert(2 * maxPartLength + 2 * 11 + 10 <= std::tuple_size_v<decltype(text_)>);
+    constexpr std::string_view between = "(point(,))";
+    static_assert(2 * maxPartLength + 2 * maxNumberLength + between.size() <= std::tuple_size_v<decltype(text_)>);
     char* out = text_.data();
-    out = put(out, word);
+    out = put(out, word.text());
     out = put(out, "(point(");
     out = put(out, row);
     *out++ = ',';
     out = put(out, column);
     out = put(out, "))");
-    out = put(out, ending);
+    out = put(out, ending.text());
     size_ = static_cast<std::size_t>(out - text_.data());
 }
 
-FactLine::FactLine(std::string_view word, const Point& p, std::string_view ending)
+FactLine::FactLine(Part word, const Point& p, Part ending)
     : FactLine(word, p.Y() + 1, p.X() + 1, ending)
 {
 }

@@ -12,11 +12,30 @@ class Point;
 // the solver's "." may follow.
 class FactLine {
 public:
+    static constexpr std::size_t maxPartLength = 16;
+
+    // A word or an ending: a literal of at most maxPartLength characters, so
+    // that every line fits its place. A longer one, or a text made while the
+    // program runs, does not compile.
+    class Part {
+    public:
+        template <std::size_t N>
+            requires(N - 1 <= maxPartLength)
+        consteval Part(const char (&literal)[N])
+            : text_(literal, N - 1)
+        {
+        }
+        constexpr std::string_view text() const { return text_; }
+
+    private:
+        std::string_view text_;
+    };
+
     // An empty line.
     FactLine() = default;
-    FactLine(std::string_view word, int row, int column, std::string_view ending = {});
+    FactLine(Part word, int row, int column, Part ending = "");
     // The fact of a cell, or of an end point: its 0-based position, 1-based.
-    FactLine(std::string_view word, const Point& p, std::string_view ending = {});
+    FactLine(Part word, const Point& p, Part ending = "");
 
     std::string_view text() const { return {text_.data(), size_}; }
 

@@ -1,6 +1,8 @@
 #include "LeadingNumber.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <locale>
@@ -46,6 +48,8 @@ public:
         ++pos_;
         skipDropped();
     }
+    // Where the next character stands in the text.
+    std::size_t position() const { return pos_; }
 
 private:
     void skipDropped()
@@ -57,49 +61,6 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
-
-// Up to this many digits a whole number converts to a double exactly.
-constexpr std::size_t exactDigits = 15;
-
-// A whole number as the files write it, up to exactDigits digits.
-struct PlainNumber {
-    bool negative;
-    std::int64_t magnitude;
-    double value() const
-    {
-        const auto v = static_cast<double>(magnitude);
-        return negative ? -v : v;
-    }
-    std::int64_t whole() const { return negative ? -magnitude : magnitude; }
-};
-
-// The files hold whole numbers followed by a comma or a parenthesis: such a
-// number is read in place, without copying the text, and its value is exact.
-// nullopt for anything else (a blank, tab or line feed, a point or an
-// exponent letter at or after the digits, no digit, too many digits), which
-// numberWithParts then reads.
-std::optional<PlainNumber> plainWholeNumber(std::string_view text)
-{
-    std::size_t pos = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && isSign(text[0]))
-        ++pos;
-    const std::size_t firstDigit = pos;
-    std::int64_t magnitude = 0;
-    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-        if (pos - firstDigit == exactDigits)
-            return std::nullopt;
-        magnitude = magnitude * 10 + (text[pos] - '0');
-    }
-    if (pos == firstDigit)
-        return std::nullopt;
-    if (pos < text.size()) {
-        const char after = text[pos];
-        if (isDropped(after) || after == '.' || isExponentLetter(after))
-            return std::nullopt;
-    }
-    return PlainNumber{negative, magnitude};
-}
 
 // Appends the digits that come next to out; gives how many were taken.
 std::size_t takeDigits(KeptCharacters& in, std::string& out)
@@ -113,18 +74,53 @@ std::size_t takeDigits(KeptCharacters& in, std::string& out)
 }
 
 // The exponent is taken only when digits follow its letter and sign.
-void takeExponent(KeptCharacters in, std::string& out)
+void takeExponent(KeptCharacters& in, std::string& out)
 {
-    if (in.atEnd() || !isExponentLetter(in.next()))
+    KeptCharacters ahead = in;
+    if (ahead.atEnd() || !isExponentLetter(ahead.next()))
         return;
-    in.take();
+    ahead.take();
     std::string exponent = "e";
+    if (!ahead.atEnd() && isSign(ahead.next())) {
+        exponent.push_back(ahead.next());
+        ahead.take();
+    }
+    if (takeDigits(ahead, exponent) > 0) {
+        out += exponent;
+        in = ahead;
+    }
+}
+
+// The number that the rule takes from the start of a text: its sign, digits,
+// point and exponent in the form that from_chars reads, and where it ends in
+// the text.
+struct NumberText {
+    std::string characters; // empty when no digit was taken
+    std::size_t end = 0;
+};
+
+NumberText scanNumber(std::string_view text)
+{
+    KeptCharacters in(text);
+    NumberText number;
+    std::string& out = number.characters;
     if (!in.atEnd() && isSign(in.next())) {
-        exponent.push_back(in.next());
+        out.push_back(in.next());
         in.take();
     }
-    if (takeDigits(in, exponent) > 0)
-        out += exponent;
+    std::size_t digits = takeDigits(in, out);
+    if (!in.atEnd() && in.next() == '.') {
+        out.push_back('.');
+        in.take();
+        digits += takeDigits(in, out);
+    }
+    if (digits == 0)
+        return {};
+    takeExponent(in, out);
+    if (out.back() == '.')
+        out.pop_back();
+    number.end = in.position();
+    return number;
 }
 
 // from_chars reads like the classic locale and costs a fraction of a stream;
@@ -147,51 +143,59 @@ double parseClassic(const std::string& number)
     return value;
 }
 
-// The whole rule: sign, digits, point, more digits and exponent, gathered
-// into a text of their own and converted with correct rounding.
+// The whole rule: sign, digits, point, more digits and exponent, converted
+// with correct rounding.
 double numberWithParts(std::string_view text)
 {
-    KeptCharacters in(text);
-    std::string number;
-    if (!in.atEnd() && isSign(in.next())) {
-        number.push_back(in.next());
-        in.take();
-    }
-    std::size_t digits = takeDigits(in, number);
-    if (!in.atEnd() && in.next() == '.') {
-        number.push_back('.');
-        in.take();
-        digits += takeDigits(in, number);
-    }
-    if (digits == 0)
-        return 0;
-    takeExponent(in, number);
-    if (number.back() == '.')
-        number.pop_back();
-    return parseClassic(number);
+    const NumberText number = scanNumber(text);
+    return number.characters.empty() ? 0 : parseClassic(number.characters);
 }
 
-// A value outside (min - 1, max + 1) rounds to a whole number outside the
-// count's range, as does NaN, so only values within it are rounded: they fit
-// a long long, whose conversion truncates whatever the rounding mode, and
-// value - whole is then exact, so an exact half is told apart from a value
-// just beside it and goes to the even neighbour.
+// A whole number as the files write it, whose value an int holds exactly.
+struct PlainNumber {
+    bool negative;
+    int magnitude;
+    double value() const
+    {
+        const auto v = static_cast<double>(magnitude);
+        return negative ? -v : v;
+    }
+    std::int64_t whole() const { return negative ? -std::int64_t{magnitude} : magnitude; }
+};
+
+// The files hold whole numbers followed by a comma or a parenthesis: such a
+// number is read in place, without copying the text. nullopt for anything
+// else (a blank, tab or line feed, a point or an exponent letter at or after
+// the digits, no digit, more than an int holds), which numberWithParts then
+// reads.
+std::optional<PlainNumber> plainWholeNumber(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (!text.empty() && isSign(text.front()))
+        text.remove_prefix(1);
+    // from_chars would take a minus after the sign.
+    if (text.empty() || !isDigit(text.front()))
+        return std::nullopt;
+    const char* last = text.data() + text.size();
+    int magnitude = 0;
+    const auto [end, error] = std::from_chars(text.data(), last, magnitude);
+    if (error != std::errc())
+        return std::nullopt;
+    if (end != last && (isDropped(*end) || *end == '.' || isExponentLetter(*end)))
+        return std::nullopt;
+    return PlainNumber{negative, magnitude};
+}
+
+// The program never changes the rounding mode, and the default one takes a
+// half to the even neighbour. NaN and the infinities fail with the values
+// outside the count's range.
 template <typename Count>
 std::optional<Count> toCount(double value)
 {
-    constexpr double below = static_cast<double>(std::numeric_limits<Count>::min()) - 1;
-    constexpr double above = static_cast<double>(std::numeric_limits<Count>::max()) + 1;
-    if (!(value > below && value < above))
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<Count>::min() && rounded <= std::numeric_limits<Count>::max()))
         return std::nullopt;
-    auto whole = static_cast<long long>(value);
-    const double rest = value - static_cast<double>(whole);
-    if (rest > 0.5 || (rest == 0.5 && whole % 2 != 0))
-        ++whole;
-    else if (rest < -0.5 || (rest == -0.5 && whole % 2 != 0))
-        --whole;
-    if (whole < std::numeric_limits<Count>::min() || whole > std::numeric_limits<Count>::max())
-        return std::nullopt;
-    return static_cast<Count>(whole);
+    return static_cast<Count>(rounded);
 }
 
 template <typename Count>
@@ -209,15 +213,6 @@ std::optional<Count> leadingCount(std::string_view text, int offset)
     if (const auto whole = plainWholeNumber(text))
         return wholeToCount<Count>(whole->whole() + offset);
     return toCount<Count>(numberWithParts(text) + offset);
-}
-
-// The length of the run of digits that starts at pos.
-std::size_t digitsAt(std::string_view s, std::size_t pos)
-{
-    std::size_t end = pos;
-    while (end < s.size() && isDigit(s[end]))
-        ++end;
-    return end - pos;
 }
 
 } // namespace
@@ -249,6 +244,8 @@ std::optional<std::int16_t> leadingCount16(std::string_view text)
     return leadingCount<std::int16_t>(text, 0);
 }
 
+// The leading number's scan, on a text that holds nothing else: what it
+// would drop inside the number here splits it into more than one.
 std::optional<double> wholeNumber(std::string_view text)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -256,30 +253,10 @@ std::optional<double> wholeNumber(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    std::size_t pos = 0;
-    if (pos < text.size() && isSign(text[pos]))
-        ++pos;
-    std::size_t digits = digitsAt(text, pos);
-    pos += digits;
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        const std::size_t fraction = digitsAt(text, pos);
-        pos += fraction;
-        digits += fraction;
-    }
-    if (digits == 0)
+    if (std::ranges::any_of(text, isDropped))
         return std::nullopt;
-    if (pos < text.size() && isExponentLetter(text[pos])) {
-        ++pos;
-        if (pos < text.size() && isSign(text[pos]))
-            ++pos;
-        const std::size_t exponent = digitsAt(text, pos);
-        if (exponent == 0)
-            return std::nullopt;
-        pos += exponent;
-    }
-    // Anything left over means the text is more than one number.
-    if (pos != text.size())
+    const NumberText number = scanNumber(text);
+    if (number.characters.empty() || number.end != text.size())
         return std::nullopt;
-    return leadingNumber(text);
+    return parseClassic(number.characters);
 }

@@ -1,6 +1,7 @@
 #include "PointList.h"
 
 #include <algorithm>
+#include <utility>
 
 PointList::PointList(const PointList& other)
     : size_(other.size_)
@@ -17,6 +18,20 @@ PointList& PointList::operator=(const PointList& other)
 {
     if (this != &other)
         *this = PointList(other);
+    return *this;
+}
+
+// A defaulted move would take the blocks but leave the count behind.
+PointList::PointList(PointList&& other) noexcept
+    : blocks_(std::exchange(other.blocks_, {}))
+    , size_(std::exchange(other.size_, 0))
+{
+}
+
+PointList& PointList::operator=(PointList&& other) noexcept
+{
+    blocks_ = std::exchange(other.blocks_, {});
+    size_ = std::exchange(other.size_, 0);
     return *this;
 }
 

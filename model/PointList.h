@@ -17,8 +17,9 @@ public:
     PointList() = default;
     PointList(const PointList& other);
     PointList& operator=(const PointList& other);
-    PointList(PointList&&) noexcept = default;
-    PointList& operator=(PointList&&) noexcept = default;
+    // The list moved from is left empty.
+    PointList(PointList&& other) noexcept;
+    PointList& operator=(PointList&& other) noexcept;
 
     int size() const { return static_cast<int>(size_); }
     // The point at index, or nullptr outside 0 to size() - 1.

@@ -1,7 +1,5 @@
 #include "objMaze.h"
 
-#include "PrefaultingAllocator.h"
-
 objMaze::objMaze()
 {
     resize(10, 10);
@@ -42,12 +40,10 @@ void objMaze::resize(int columns, int rows)
 
 // Every cell is new and open, and all come from one allocation: a cell that
 // an end point holds after a resize keeps the former block alive while the
-// grid lets go of it. The block is written whole at once, so its pages are
-// mapped ahead.
+// grid lets go of it.
 void objMaze::fillGrid()
 {
-    cells_ = std::allocate_shared<Point[]>(PrefaultingAllocator<Point>(),
-                                           static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    cells_ = std::make_shared<Point[]>(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
             Point& cell = cellAt(x, y);

@@ -1,8 +1,8 @@
 #include "MazeSolver.h"
 
 #include "MazeSearch.h"
-#include "SolverAnswer.h"
 #include "objMaze.h"
+#include "writeSolverAnswer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -72,7 +72,7 @@ bool MazeSolver::solve()
     const SearchRequest request = searchRequestFor(maze.SrchAlgorithm());
     const SearchResult result
         = searchGridOf(maze).run(request.kind, cellOf(*maze.entryPoint()), cellOf(*maze.exitPoint()));
-    if (!SolverAnswer(maze, request.word, result).writeTo(output_))
+    if (!writeSolverAnswer(maze, request.word, result, output_))
         return fail("maze.out could not be written to " + output_);
     return true;
 }

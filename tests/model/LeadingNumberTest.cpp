@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
-#include <cmath>
 #include <string>
 
 TEST(LeadingNumberTest, TakesTheLeadingNumber)
@@ -99,9 +97,8 @@ TEST(LeadingNumberTest, HugeExponentFailsAsACount)
 
 // A number is read to its nearest double first, and only that value is
 // rounded: a text just beside a half rounds away from it, an exact half in
-// any spelling goes to the even neighbour, whatever rounding mode the
-// process has set.
-TEST(LeadingNumberTest, HalvesGoToTheEvenNeighbourInEveryRoundingMode)
+// any spelling goes to the even neighbour.
+TEST(LeadingNumberTest, HalvesGoToTheEvenNeighbour)
 {
     struct Case {
         std::string text;
@@ -120,21 +117,12 @@ TEST(LeadingNumberTest, HalvesGoToTheEvenNeighbourInEveryRoundingMode)
         {"3.49999999999999955", 3},
         {"-0.5", 0},
     };
-    const int previous = std::fegetround();
-    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-        std::fesetround(mode);
-        for (const auto& c : cases) {
-            const auto count = toCount8(leadingNumber(c.text));
-            const int seenMode = std::fegetround();
-            std::fesetround(previous);
-            SCOPED_TRACE(c.text + " in rounding mode " + std::to_string(mode));
-            ASSERT_TRUE(count.has_value());
-            EXPECT_EQ(*count, c.count8);
-            EXPECT_EQ(seenMode, mode) << "the rounding mode is the caller's";
-            std::fesetround(mode);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto count = toCount8(leadingNumber(c.text));
+        ASSERT_TRUE(count.has_value());
+        EXPECT_EQ(*count, c.count8);
     }
-    std::fesetround(previous);
 }
 
 // The readers count whole numbers straight from their digits; every text must

@@ -74,3 +74,29 @@ TEST(PointListTest, HeldPointsStayAndKeepTheirIdentity)
     EXPECT_EQ(last->X(), (7 + 4999) % 256);
     EXPECT_EQ(last->Y(), (7 + 4999) / 256);
 }
+
+// A list moved from is empty and usable again, whether it was moved into a
+// new list or assigned over an old one; the list moved to has every point.
+TEST(PointListTest, MovedFromListIsEmpty)
+{
+    constexpr int count = static_cast<int>(PointList::blockSize) + 3;
+    PointList constructedFrom;
+    appendRun(constructedFrom, count, 0);
+    PointList assignedFrom;
+    appendRun(assignedFrom, count, 0);
+    const auto expected = positionsOf(constructedFrom);
+
+    PointList constructed(std::move(constructedFrom));
+    PointList assigned;
+    assigned.append(200, 200);
+    assigned = std::move(assignedFrom);
+
+    EXPECT_EQ(positionsOf(constructed), expected);
+    EXPECT_EQ(positionsOf(assigned), expected);
+    for (PointList* from : {&constructedFrom, &assignedFrom}) {
+        EXPECT_EQ(from->size(), 0);
+        EXPECT_EQ(from->at(0), nullptr);
+        from->append(5, 6);
+        EXPECT_EQ(positionsOf(*from), std::vector<XY>{XY(5, 6)});
+    }
+}
