@@ -385,15 +385,28 @@ TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
 }
 
 // A save killed after its lines reached the disk and before it renamed
-// anything leaves the former file whole and nothing beside it.
+// anything leaves the former file whole. Killed before its commit it leaves
+// nothing beside it; killed at the rename, once its finished file has a
+// name, it leaves that whole copy, which the next save in the folder clears.
 TEST(TextFileWriterTest, SaveKilledBeforeTheRenameLeavesTheFormerFile)
 {
-    TempFolder folder;
-    const auto file = folder.file("maze.mtf");
-    writeBytes(file, "former\r\n");
-    ASSERT_NO_FATAL_FAILURE(killSave(file, KilledAt::beforeItsCommit));
-    EXPECT_EQ(readBytes(file), "former\r\n");
-    EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    struct Case {
+        KilledAt moment;
+        std::size_t leftBeside;
+    };
+    for (const auto& c : {Case{KilledAt::beforeItsCommit, 0}, Case{KilledAt::itsRename, 1}}) {
+        SCOPED_TRACE(c.leftBeside == 0 ? "killed before its commit" : "killed at its rename");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        ASSERT_NO_FATAL_FAILURE(killSave(file, c.moment));
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        ASSERT_EQ(folder.entries().size(), 1 + c.leftBeside);
+
+        ASSERT_TRUE(save(file, "new"));
+        EXPECT_EQ(readBytes(file), "new\r\n");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    }
 }
 
 // Permissions decide as they would for a save in place. Root may write
@@ -691,22 +704,6 @@ TEST(TextFileWriterTest, SavesOnAFatFileSystem)
         EXPECT_EQ(linesOf(file), lines);
         EXPECT_EQ(namesIn(fat.file("")), Names{"maze.mtf"});
     }
-}
-
-// A save killed between naming its finished file and the rename leaves a
-// whole copy under the temporary name; the next save in the folder clears it.
-TEST(TextFileWriterTest, NextSaveClearsWhatASaveKilledAtItsRenameLeft)
-{
-    TempFolder folder;
-    const auto file = folder.file("maze.mtf");
-    writeBytes(file, "former\r\n");
-    ASSERT_NO_FATAL_FAILURE(killSave(file, KilledAt::itsRename));
-    EXPECT_EQ(readBytes(file), "former\r\n");
-    ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's file under its temporary name";
-
-    ASSERT_TRUE(save(file, "new"));
-    EXPECT_EQ(readBytes(file), "new\r\n");
-    EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
 }
 
 // In a sticky folder that everyone may write (/tmp), a link is followed only
