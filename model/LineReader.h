@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     // The file could not be opened, or its reading stopped before its end.
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
-    // The lines read so far; the number of the last one read.
-    int lineNumber() const { return lineNumber_; }
+    // The lines read so far; the number of the last one read. 64 bits: a
+    // file of more than 2^31 lines is counted, not overflowed.
+    std::int64_t lineNumber() const { return lineNumber_; }
     // "line N" for the last line read, as the failure words name it.
     std::string lineName() const { return "line " + std::to_string(lineNumber_); }
     // A line read so far held a line feed: the file's lines most likely end
@@ -53,7 +55,7 @@ private:
     // The last line ended in a carriage return: a line feed that follows
     // belongs to it.
     bool lineFeedEndsLastLine_ = false;
-    int lineNumber_ = 0;
+    std::int64_t lineNumber_ = 0;
     bool sawLineFeed_ = false;
     // A line that goes on past the end of the block is gathered here.
     std::string longLine_;

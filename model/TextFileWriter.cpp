@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -26,25 +28,45 @@ std::string systemWords(int error)
     return std::strerror(error);
 }
 
-// The file that a save to path replaces: each symbolic link is followed to
-// the file it names, also to one that does not exist yet.
-std::string fileBehind(const std::string& path)
-{
-    std::filesystem::path current = path;
-    for (int hop = 0; hop < maxLinkHops; ++hop) {
-        std::error_code error;
-        const auto link = std::filesystem::read_symlink(current, error);
-        if (error)
-            break;
-        current = link.is_absolute() ? link : current.parent_path() / link;
-    }
-    return current.string();
-}
-
 std::string folderOf(const std::string& file)
 {
     const auto folder = std::filesystem::path(file).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
+}
+
+// In a sticky folder that everyone may write, such as /tmp, anyone can place
+// a link under a name the user means to save to. The kernel follows a link
+// there only when it belongs to the user or to the folder's owner
+// (fs.protected_symlinks); the writer follows links itself, so it keeps that
+// rule itself, whether the system is set to keep it or not.
+bool mayFollow(const struct stat& link, const std::string& folder)
+{
+    struct stat shared {};
+    if (::stat(folder.c_str(), &shared) != 0)
+        return true; // the save then fails on the folder itself
+    const bool everyoneMayWrite = (shared.st_mode & S_ISVTX) && (shared.st_mode & S_IWOTH);
+    return !everyoneMayWrite || link.st_uid == ::geteuid() || link.st_uid == shared.st_uid;
+}
+
+// The file that a save to path replaces: each symbolic link is followed to
+// the file it names, also to one that does not exist yet. nullopt when a
+// link on the way may not be followed.
+std::optional<std::string> fileBehind(const std::string& path)
+{
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        struct stat link {};
+        if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            break;
+        if (!mayFollow(link, folderOf(current.string())))
+            return std::nullopt;
+        std::error_code error;
+        const auto text = std::filesystem::read_symlink(current, error);
+        if (error)
+            break;
+        current = text.is_absolute() ? text : current.parent_path() / text;
+    }
+    return current.string();
 }
 
 // How a folder answers a file without a name when its file system has no
@@ -60,6 +82,29 @@ bool refusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// How a file system that keeps no Unix modes or owners (FAT: EPERM through
+// the kernel's driver, ENOSYS through FUSE; many network shares) answers a
+// change of them.
+bool keepsNoModes(int error)
+{
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Writes all of bytes at offset; 0, or the error that stopped it.
+int writeAt(int fd, std::string_view bytes, off_t offset)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return 0;
+}
+
 // Every temporary name this writer gives begins so, followed by the process
 // id and a dot: short enough beside any name, and recognisable.
 const std::string temporaryPrefix = ".maze-save.";
@@ -69,23 +114,38 @@ std::string temporaryNameStart(const std::string& folder)
     return folder + "/" + temporaryPrefix + std::to_string(::getpid()) + ".";
 }
 
-// A save killed between making its named temporary file and renaming it
-// leaves that file behind. The next save in the folder removes those whose
-// process is gone; a save still running in another process keeps its own.
+// The process that gave a temporary name: the digits between the prefix and
+// the next dot, all of them, as long as they make a process number. Any
+// other name is someone else's.
+std::optional<pid_t> temporaryNameOwner(std::string_view name)
+{
+    if (!name.starts_with(temporaryPrefix))
+        return std::nullopt;
+    name.remove_prefix(temporaryPrefix.size());
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    const char* digitsEnd = name.data() + dot;
+    pid_t owner = 0;
+    const auto [end, error] = std::from_chars(name.data(), digitsEnd, owner);
+    if (error != std::errc() || end != digitsEnd || owner <= 0)
+        return std::nullopt;
+    return owner;
+}
+
+// A save killed before its rename leaves its temporary file: on the named
+// road the file it wrote into, on the unnamed one the finished file once it
+// got its name. Each save removes, before it starts, those in its folder
+// whose process is gone; a save still running in another process keeps its
+// own. One listing of the folder per save.
 void clearLeftovers(const std::string& folder)
 {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(temporaryPrefix))
-            continue;
-        const std::string rest = name.substr(temporaryPrefix.size());
-        const auto dot = rest.find('.');
-        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot)
-            continue;
-        const pid_t owner = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
-        if (::kill(owner, 0) != 0 && errno == ESRCH)
-            ::unlink(entry.path().c_str());
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto owner = temporaryNameOwner(entry->path().filename().native());
+        if (owner && ::kill(*owner, 0) != 0 && errno == ESRCH)
+            ::unlink(entry->path().c_str());
     }
 }
 
@@ -106,7 +166,12 @@ TextFileWriter::TextFileWriter(const std::string& target)
         fail("no file name was given");
         return;
     }
-    target_ = fileBehind(target);
+    const auto behind = fileBehind(target);
+    if (!behind) {
+        fail("it is a link that another user placed in a shared folder");
+        return;
+    }
+    target_ = *behind;
     struct stat former {};
     if (::stat(target_.c_str(), &former) == 0) {
         if (!S_ISREG(former.st_mode)) {
@@ -129,6 +194,7 @@ TextFileWriter::TextFileWriter(const std::string& target)
     }
     buffer_.reserve(flushSize + flushSize / 2);
     const std::string folder = folderOf(target_);
+    clearLeftovers(folder);
     if (openBeside(folder))
         return;
     if (hasNoUnnamedFiles(errno) && openNamedBeside(folder))
@@ -165,7 +231,6 @@ bool TextFileWriter::openBeside(const std::string& folder)
 // and the next save in that folder clears it.
 bool TextFileWriter::openNamedBeside(const std::string& folder)
 {
-    clearLeftovers(folder);
     std::string name = temporaryNameStart(folder) + "XXXXXX";
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd_ < 0)
@@ -173,17 +238,17 @@ bool TextFileWriter::openNamedBeside(const std::string& folder)
     namedTemporary_ = name;
     if (replacing_)
         keepOwnerAndMode();
-    else if (::fchmod(fd_, newFileMode()) != 0)
-        fail(systemWords(errno));
+    else
+        setMode(newFileMode());
     return true;
 }
 
 // The direct-write fallback: the folder takes no temporary file (the user
 // may not write it), yet the target itself may be writable, and then writing it in place is the only
 // save there is. Everything is held in memory until the commit, so a writer
-// that does not commit leaves the target untouched; a failure during the
-// commit's writes, though, can leave it cut short. A target that did not
-// exist before is removed again unless the commit succeeds.
+// that does not commit leaves the target untouched, and the commit writes
+// only once the disk holds the whole new file. A target that did not exist
+// before is removed again unless the commit succeeds.
 void TextFileWriter::openInPlace()
 {
     const int flags = O_WRONLY | O_CLOEXEC | (replacing_ ? 0 : O_CREAT | O_EXCL);
@@ -203,7 +268,14 @@ void TextFileWriter::keepOwnerAndMode()
     static_cast<void>(::fchown(fd_, formerOwner_, formerGroup_) == 0
                       || ::fchown(fd_, static_cast<uid_t>(-1), formerGroup_) == 0);
     // After the owner: a change of owner clears the set-ID bits.
-    if (::fchmod(fd_, formerMode_) != 0)
+    setMode(formerMode_);
+}
+
+// The file is the writer's own, just made: where the file system keeps no
+// modes it has the one the file system gives, as a plain save there has.
+void TextFileWriter::setMode(mode_t mode)
+{
+    if (::fchmod(fd_, mode) != 0 && !keepsNoModes(errno))
         fail(systemWords(errno));
 }
 
@@ -222,16 +294,9 @@ bool TextFileWriter::writeLine(std::string_view line)
 
 bool TextFileWriter::flush()
 {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(systemWords(errno));
-        done += static_cast<std::size_t>(n);
-    }
-    written_ += static_cast<off_t>(done);
+    if (const int error = writeAt(fd_, buffer_, written_))
+        return fail(systemWords(error));
+    written_ += static_cast<off_t>(buffer_.size());
     buffer_.clear();
     return true;
 }
@@ -281,12 +346,48 @@ bool TextFileWriter::renameOver(const std::string& temporary)
 
 bool TextFileWriter::commitInPlace()
 {
-    if (!flush())
+    if (!reserveInPlace() || !flush())
         return false;
     if (::ftruncate(fd_, written_) != 0 || ::fsync(fd_) != 0)
         return fail(systemWords(errno));
     createdTarget_ = false;
     return true;
+}
+
+// The target is overwritten from its first byte, so the disk must first hold
+// the whole new file: a disk that fills on the way would leave it cut short.
+// Where the room cannot be had, the file gets its former length back and is
+// as it was, byte for byte.
+bool TextFileWriter::reserveInPlace()
+{
+    struct stat former {};
+    if (::fstat(fd_, &former) != 0)
+        return fail(systemWords(errno));
+    const int error = reserve(former.st_size);
+    if (error == 0)
+        return true;
+    static_cast<void>(::ftruncate(fd_, former.st_size));
+    return fail(systemWords(error));
+}
+
+// 0 once the disk holds the whole new file, or the error that says why not.
+// fallocate rather than posix_fallocate: where the file system reserves
+// nothing ahead, the C library's stand-in reads the file, which a descriptor
+// opened for writing only cannot. There the part of the new file beyond the
+// former length is written first, in its place, so the file has its whole
+// new length before a former byte is overwritten; overwriting bytes the file
+// has needs no more room where the file system writes in place (not where it
+// copies on write, nor over holes of a sparse file).
+int TextFileWriter::reserve(off_t formerLength)
+{
+    const auto length = static_cast<off_t>(buffer_.size());
+    if (length == 0 || ::fallocate(fd_, 0, 0, length) == 0)
+        return 0;
+    if (errno != EOPNOTSUPP)
+        return errno;
+    if (length <= formerLength)
+        return 0;
+    return writeAt(fd_, std::string_view(buffer_).substr(static_cast<std::size_t>(formerLength)), formerLength);
 }
 
 bool TextFileWriter::fail(std::string words)

@@ -10,14 +10,17 @@
 // the target once all of it is on disk. A writer destroyed without a
 // successful commit leaves nothing behind, and neither does a process killed
 // before the commit. On a file system without files that have no name the
-// temporary file is named at once, and a killed save's file is cleared by
-// the next save in that folder.
+// temporary file is named at once. A save killed during its commit, or on
+// such a file system before it, leaves its temporary file, which the next
+// save in that folder clears.
 //
 // The target is replaced as a save in place would change it: a symbolic link
 // is followed and the file it names is replaced (the link stays), the
-// replaced file's mode (and owner, where the system allows) carries over,
-// and a file that the user may not write, or that is not an ordinary file,
-// is refused.
+// replaced file's mode (and owner, where the system allows) carries over
+// where the file system keeps modes, and a file that the user may not write,
+// or that is not an ordinary file, is refused. So is a link that another
+// user placed in a sticky folder that everyone may write, as the kernel's
+// rule for such folders has it.
 class TextFileWriter {
 public:
     explicit TextFileWriter(const std::string& target);
@@ -45,10 +48,13 @@ private:
     bool openNamedBeside(const std::string& folder);
     void openInPlace();
     void keepOwnerAndMode();
+    void setMode(mode_t mode);
     bool flush();
     bool publish();
     bool renameOver(const std::string& temporary);
     bool commitInPlace();
+    bool reserveInPlace();
+    int reserve(off_t formerLength);
     bool fail(std::string words);
     void discard();
 

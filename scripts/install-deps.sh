@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     qt6-base-dev libxkbcommon-dev
     xvfb xauth
+    dosfstools fusefat  # a FAT file system through FUSE, for the writer's tests
 )
 
 missing=()

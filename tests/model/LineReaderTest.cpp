@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,12 @@ using Lines = std::vector<std::string>;
 namespace {
 
 const std::string longestLine(LineReader::maxLineLength, 'a');
+
+// A file of more than 2^31 lines (2 GiB of carriage returns) is too large to
+// read in a test, so its line numbers are kept right by the count's type.
+static_assert(std::numeric_limits<decltype(std::declval<const LineReader&>().lineNumber())>::max()
+                  > std::numeric_limits<std::int32_t>::max(),
+              "line numbers past 2^31 overflow");
 
 } // namespace
 

@@ -12,10 +12,18 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -77,21 +85,32 @@ std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, cons
     return Outcome{report[0] == '1', report.substr(1)};
 }
 
+// A save of the lines, with the writer's words.
+Outcome saveReporting(const std::string& target, const std::vector<std::string>& lines)
+{
+    TextFileWriter writer(target);
+    Outcome outcome;
+    outcome.saved = std::all_of(lines.begin(), lines.end(), [&](const auto& line) { return writer.writeLine(line); })
+                 && writer.commit();
+    outcome.failure = writer.failure();
+    return outcome;
+}
+
+// Root gives up its privileges and becomes nobody; any other user already
+// has none.
+bool becomeUnprivileged()
+{
+    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+}
+
 // Runs the save as a user without privileges: in this process when it has
 // none, else in a child that gives them up. nullopt when neither is possible.
 std::optional<Outcome> saveUnprivileged(const std::string& target, const std::string& line)
 {
-    auto attempt = [&] {
-        TextFileWriter writer(target);
-        Outcome outcome;
-        outcome.saved = writer.writeLine(line) && writer.commit();
-        outcome.failure = writer.failure();
-        return outcome;
-    };
+    auto attempt = [&] { return saveReporting(target, {line}); };
     if (::geteuid() != 0)
         return attempt();
-    return inChildProcess([] { return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0; },
-                          attempt);
+    return inChildProcess(becomeUnprivileged, attempt);
 }
 
 Names namesIn(const std::string& folder)
@@ -108,8 +127,33 @@ void giveTo(const std::string& path, uid_t owner)
     ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
 }
 
-// A child process writes many lines to file and is killed before it commits.
-void killSaveBeforeItsCommit(const std::string& file)
+// From here on, in this process, each of the given system calls answers
+// with action (an error number, or the end of the process) instead of
+// running. For a child process only: the filter cannot be taken back. The
+// test program makes only native calls, so the architecture is not checked.
+bool interceptSystemCalls(std::initializer_list<long> calls, std::uint32_t action)
+{
+    std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : calls) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+bool failSystemCalls(std::initializer_list<long> calls, int error)
+{
+    return interceptSystemCalls(calls, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error));
+}
+
+enum class KilledAt { beforeItsCommit, itsRename };
+
+// A child process writes many lines to file and is killed before it commits,
+// or during the commit at the rename, once the file is complete under its
+// temporary name.
+void killSave(const std::string& file, KilledAt moment)
 {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -117,12 +161,18 @@ void killSaveBeforeItsCommit(const std::string& file)
         TextFileWriter writer(file);
         for (int i = 0; i < 300000; ++i)
             writer.writeLine("a line that the killed save never commits");
-        ::raise(SIGKILL);
+        if (moment == KilledAt::beforeItsCommit)
+            ::raise(SIGKILL);
+        const struct rlimit noCore {0, 0};
+        if (::setrlimit(RLIMIT_CORE, &noCore) == 0
+            && interceptSystemCalls({SYS_rename, SYS_renameat, SYS_renameat2}, SECCOMP_RET_KILL_PROCESS))
+            writer.commit();
         ::_exit(0);
     }
+    const int signal = moment == KilledAt::beforeItsCommit ? SIGKILL : SIGSYS;
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
 }
 
 } // namespace
@@ -335,15 +385,28 @@ TEST(TextFileWriterTest, WriterWithoutCommitLeavesTheFormerFile)
 }
 
 // A save killed after its lines reached the disk and before it renamed
-// anything leaves the former file whole and nothing beside it.
+// anything leaves the former file whole. Killed before its commit it leaves
+// nothing beside it; killed at the rename, once its finished file has a
+// name, it leaves that whole copy, which the next save in the folder clears.
 TEST(TextFileWriterTest, SaveKilledBeforeTheRenameLeavesTheFormerFile)
 {
-    TempFolder folder;
-    const auto file = folder.file("maze.mtf");
-    writeBytes(file, "former\r\n");
-    ASSERT_NO_FATAL_FAILURE(killSaveBeforeItsCommit(file));
-    EXPECT_EQ(readBytes(file), "former\r\n");
-    EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    struct Case {
+        KilledAt moment;
+        std::size_t leftBeside;
+    };
+    for (const auto& c : {Case{KilledAt::beforeItsCommit, 0}, Case{KilledAt::itsRename, 1}}) {
+        SCOPED_TRACE(c.leftBeside == 0 ? "killed before its commit" : "killed at its rename");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        ASSERT_NO_FATAL_FAILURE(killSave(file, c.moment));
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        ASSERT_EQ(folder.entries().size(), 1 + c.leftBeside);
+
+        ASSERT_TRUE(save(file, "new"));
+        EXPECT_EQ(readBytes(file), "new\r\n");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    }
 }
 
 // Permissions decide as they would for a save in place. Root may write
@@ -483,7 +546,7 @@ TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
     TempFolder folder;
     const auto file = folder.file("maze.mtf");
     writeBytes(file, "former\r\n");
-    ASSERT_NO_FATAL_FAILURE(killSaveBeforeItsCommit(file));
+    ASSERT_NO_FATAL_FAILURE(killSave(file, KilledAt::beforeItsCommit));
     EXPECT_EQ(readBytes(file), "former\r\n");
     ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's temporary file";
 
@@ -492,4 +555,264 @@ TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
     ASSERT_TRUE(save(folder.file("other.mtf"), "new"));
     EXPECT_EQ(folder.entries(), (Names{running, "maze.mtf", "other.mtf"}));
     EXPECT_EQ(readBytes(file), "former\r\n");
+}
+
+// Only a name whose field between the dots is a process number is a
+// leftover of a save; any other name that merely begins the same way stays,
+// and none of them stops the save.
+TEST(TextFileWriterTest, NamesThatHoldNoProcessNumberAreLeftAlone)
+{
+    const TextFileWriterTestAccess withoutUnnamedFiles;
+    TempFolder folder;
+    Names names = {
+        ".maze-save.99999999999999999999.x", // past every integer type
+        ".maze-save.2147483648.x",           // one past the largest process number
+        ".maze-save.12ab.x",
+        ".maze-save.abc.x",
+        ".maze-save..x",
+        ".maze-save.123",
+    };
+    for (const auto& name : names)
+        writeBytes(folder.file(name), "someone else's file");
+    ASSERT_TRUE(save(folder.file("maze.mtf"), "new"));
+    EXPECT_EQ(readBytes(folder.file("maze.mtf")), "new\r\n");
+    names.push_back("maze.mtf");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(folder.entries(), names);
+}
+
+// Where the file system cannot keep a mode (FAT answers EPERM through the
+// kernel's driver and ENOSYS through FUSE) the save goes on and the file has
+// what the file system gives it; any other failure of the mode change still
+// fails the save and leaves the former file.
+TEST(TextFileWriterTest, ModeThatTheFileSystemCannotKeep)
+{
+    struct Road {
+        const char* what;
+        bool named;
+        bool replacing;
+    };
+    const Road roads[] = {
+        {"unnamed temporary file, replacing", false, true},
+        {"named temporary file, new file", true, false},
+        {"named temporary file, replacing", true, true},
+    };
+    struct Refusal {
+        int error;
+        bool saved;
+        const char* failure;
+    };
+    const Refusal refusals[] = {
+        {EPERM, true, ""},
+        {ENOSYS, true, ""},
+        {EOPNOTSUPP, true, ""},
+        {EIO, false, "Input/output error"},
+    };
+    for (const auto& road : roads) {
+        for (const auto& refusal : refusals) {
+            SCOPED_TRACE(testing::Message() << road.what << ", " << std::strerror(refusal.error));
+            std::optional<TextFileWriterTestAccess> withoutUnnamedFiles;
+            if (road.named)
+                withoutUnnamedFiles.emplace();
+            TempFolder folder;
+            const auto file = folder.file("maze.mtf");
+            if (road.replacing) {
+                writeBytes(file, "former\r\n");
+                ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+            }
+            const auto outcome = inChildProcess(
+                [&] { return failSystemCalls({SYS_fchmod, SYS_fchmodat}, refusal.error); },
+                [&] { return saveReporting(file, {"new"}); });
+            ASSERT_TRUE(outcome);
+            EXPECT_EQ(outcome->saved, refusal.saved);
+            EXPECT_EQ(outcome->failure, refusal.failure);
+            if (refusal.saved || road.replacing) {
+                EXPECT_EQ(readBytes(file), refusal.saved ? "new\r\n" : "former\r\n");
+            }
+            EXPECT_EQ(folder.entries(), refusal.saved || road.replacing ? Names{"maze.mtf"} : Names{});
+        }
+    }
+}
+
+// A FAT image mounted through FUSE in a folder of the test, unmounted again
+// when the test ends, however it ends.
+class FatMount {
+public:
+    explicit FatMount(const TempFolder& base)
+        : image_(base.file("fat.img"))
+        , folder_(base.file("fat"))
+    {
+        const std::string tools = "PATH=\"$PATH:/usr/sbin:/sbin\"; ";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            unavailable_ = "/dev/fuse cannot be opened";
+            return;
+        }
+        if (!run(tools + "command -v mkfs.vfat && command -v fusefat")) {
+            unavailable_ = "mkfs.vfat (dosfstools) or fusefat is not installed";
+            return;
+        }
+        fs::create_directories(folder_);
+        if (!run(tools + "truncate -s 16M '" + image_ + "' && mkfs.vfat '" + image_ + "'")) {
+            unavailable_ = "mkfs.vfat could not make a FAT image";
+            return;
+        }
+        mounted_ = run(tools + "fusefat -o rw+ '" + image_ + "' '" + folder_ + "'") && onItsOwnDevice();
+        if (!mounted_)
+            unavailable_ = "fusefat could not mount the image (no permission to mount?)";
+    }
+    ~FatMount()
+    {
+        if (mounted_ && !run("fusermount -u '" + folder_ + "'"))
+            run("umount -l '" + folder_ + "'");
+    }
+    FatMount(const FatMount&) = delete;
+    FatMount& operator=(const FatMount&) = delete;
+
+    // Empty when mounted, else why not.
+    const std::string& unavailable() const { return unavailable_; }
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+
+private:
+    static bool run(const std::string& command) { return std::system(("{ " + command + "; } >/dev/null 2>&1").c_str()) == 0; }
+    bool onItsOwnDevice() const
+    {
+        struct stat inside {}, around {};
+        return ::stat(folder_.c_str(), &inside) == 0 && ::stat(image_.c_str(), &around) == 0
+            && inside.st_dev != around.st_dev;
+    }
+
+    std::string image_;
+    std::string folder_;
+    bool mounted_ = false;
+    std::string unavailable_;
+};
+
+// A FAT file system, as on a USB stick: no files without a name and no modes.
+TEST(TextFileWriterTest, SavesOnAFatFileSystem)
+{
+    TempFolder base;
+    const FatMount fat(base);
+    if (!fat.unavailable().empty())
+        GTEST_SKIP() << "no FAT file system to try: " << fat.unavailable();
+    const auto file = fat.file("maze.mtf");
+    const std::vector<std::string> lines = {"numrows(3).", "numcols(3).", "entry(point(1,1))."};
+    for (const char* what : {"a new file", "replacing it"}) {
+        SCOPED_TRACE(what);
+        const Outcome outcome = saveReporting(file, lines);
+        EXPECT_TRUE(outcome.saved);
+        EXPECT_EQ(outcome.failure, "");
+        EXPECT_EQ(linesOf(file), lines);
+        EXPECT_EQ(namesIn(fat.file("")), Names{"maze.mtf"});
+    }
+}
+
+// In a sticky folder that everyone may write (/tmp), a link is followed only
+// when it belongs to the user or to the folder's owner, as the kernel's rule
+// for such folders has it; any hop of a chain of links can refuse the save.
+TEST(TextFileWriterTest, LinksThatAnotherUserPlacedInASharedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make links that belong to other users";
+    constexpr uid_t self = 0;
+    constexpr uid_t thirdUser = 4242;
+    struct Hop {
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Hop> hops; // each link in a folder of its own, the first named by the save
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in a sticky shared folder", {{01777, thirdUser, nobody}}, false},
+        {"the same link in a shared folder that is not sticky", {{0777, thirdUser, nobody}}, true},
+        {"the same link in a sticky folder that others may not write", {{01775, thirdUser, nobody}}, true},
+        {"the user's own link in a sticky shared folder", {{01777, thirdUser, self}}, true},
+        {"the folder owner's link in a sticky shared folder", {{01777, nobody, nobody}}, true},
+        {"the user's own link leading to another user's", {{01777, thirdUser, self}, {01777, thirdUser, nobody}}, false},
+        {"another user's link leading to the user's own", {{01777, thirdUser, nobody}, {01777, thirdUser, self}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder base;
+        const auto victim = base.file("victim.mtf");
+        writeBytes(victim, "former\r\n");
+        std::vector<std::string> links;
+        for (std::size_t i = 0; i < c.hops.size(); ++i) {
+            const auto folder = base.file("hop" + std::to_string(i));
+            fs::create_directories(folder);
+            ASSERT_EQ(::chown(folder.c_str(), c.hops[i].folderOwner, c.hops[i].folderOwner), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), c.hops[i].folderMode), 0);
+            links.push_back(folder + "/link.mtf");
+        }
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            fs::create_symlink(i + 1 < links.size() ? links[i + 1] : victim, links[i]);
+            ASSERT_EQ(::lchown(links[i].c_str(), c.hops[i].linkOwner, c.hops[i].linkOwner), 0);
+        }
+
+        const Outcome outcome = saveReporting(links.front(), {"new"});
+        EXPECT_EQ(outcome.saved, c.followed);
+        EXPECT_EQ(outcome.failure, c.followed ? "" : "it is a link that another user placed in a shared folder");
+        EXPECT_EQ(readBytes(victim), c.followed ? "new\r\n" : "former\r\n");
+        for (const auto& link : links) {
+            EXPECT_TRUE(fs::is_symlink(link));
+            EXPECT_EQ(namesIn(fs::path(link).parent_path()), Names{"link.mtf"});
+        }
+    }
+}
+
+// The folder takes no new file while the target may be written, so the save
+// writes the target in place. It first makes sure that the disk holds the
+// whole new file, and where it does not, the former file stays byte for
+// byte. A file-size limit stands in for a full disk; where the file system
+// reserves no space ahead (fallocate refused) the file grows first. Run as a
+// user without privileges, for whom the folder's permissions count.
+TEST(TextFileWriterTest, SavingInPlaceNeedsRoomForTheWholeFileFirst)
+{
+    struct Case {
+        const char* what;
+        bool reservesAhead;
+        rlim_t sizeLimit;
+        bool saved;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"room enough", true, RLIM_INFINITY, true, ""},
+        {"the disk is full", true, 64 * 1024, false, "File too large"},
+        {"room enough, nothing reserved ahead", false, RLIM_INFINITY, true, ""},
+        {"the disk is full, nothing reserved ahead", false, 64 * 1024, false, "File too large"},
+    };
+    const std::vector<std::string> lines(4000, "a line of a maze that takes more room than the former");
+    const std::string former = "former maze\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder base;
+        const auto folder = base.file("folder");
+        fs::create_directories(folder);
+        const auto target = folder + "/maze.mtf";
+        writeBytes(target, former);
+        if (::geteuid() == 0)
+            giveTo(target, nobody);
+        else
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        const auto outcome = inChildProcess(
+            [&] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit limit {c.sizeLimit, c.sizeLimit};
+                return becomeUnprivileged() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0
+                    && (c.reservesAhead || failSystemCalls({SYS_fallocate}, EOPNOTSUPP));
+            },
+            [&] { return saveReporting(target, lines); });
+        ::chmod(folder.c_str(), 0755);
+        if (!outcome)
+            GTEST_SKIP() << "running as root and cannot become the user nobody (65534)";
+        EXPECT_EQ(outcome->saved, c.saved);
+        EXPECT_EQ(outcome->failure, c.failure);
+        const std::string bytes = readBytes(target);
+        EXPECT_EQ(bytes.size(), (c.saved ? crlfLines(lines) : former).size());
+        EXPECT_TRUE(bytes == (c.saved ? crlfLines(lines) : former)) << "the file's bytes differ";
+        EXPECT_EQ(namesIn(folder), Names{"maze.mtf"});
+    }
 }
