@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace ProcessTest {
 
 bool eventually(const std::function<bool()>& condition, int timeoutMs)
@@ -35,6 +37,38 @@ int liveProcessesInGroup(long long groupId)
             ++live;
     }
     return live;
+}
+
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+long long bytesInUnnamedOpenFiles()
+{
+    long long bytes = 0;
+    const QString fds = QStringLiteral("/proc/self/fd/");
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds + fd);
+        struct stat info {};
+        // stat() on the link reaches the open file itself, named or not.
+        if (target.endsWith(QStringLiteral(" (deleted)")) && ::stat(QFile::encodeName(fds + fd).constData(), &info) == 0
+            && S_ISREG(info.st_mode))
+            bytes += info.st_size;
+    }
+    return bytes;
+}
+
+long long residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
 }
 
 } // namespace ProcessTest

@@ -12,4 +12,15 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000);
 // has reaped yet do not count).
 int liveProcessesInGroup(long long groupId);
 
+// How many threads this process runs.
+int threadCount();
+
+// The bytes of the ordinary files that this process holds open although no
+// name leads to them any more: unnamed temporary files, and files deleted
+// while open. Such a file fills the disk unseen.
+long long bytesInUnnamedOpenFiles();
+
+// The memory of this process that is in use (its resident set), in bytes.
+long long residentBytes();
+
 } // namespace ProcessTest
