@@ -21,9 +21,10 @@ constexpr std::size_t flushSize = 64 * 1024;
 // As many links in a row as the system itself follows.
 constexpr int maxLinkHops = 40;
 
-std::string systemWords(int error)
+// The words that the system gives for an error, with its number.
+std::error_code systemWords(int error)
 {
-    return std::strerror(error);
+    return {error, std::generic_category()};
 }
 
 // The file that a save to path replaces: each symbolic link is followed to
@@ -294,6 +295,13 @@ bool TextFileWriter::fail(std::string words)
     if (failure_.empty())
         failure_ = std::move(words);
     return false;
+}
+
+bool TextFileWriter::fail(std::error_code error)
+{
+    if (failure_.empty())
+        failureCode_ = error.value();
+    return fail(error.message());
 }
 
 void TextFileWriter::discard()
