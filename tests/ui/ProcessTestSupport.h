@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace ProcessTest {
@@ -11,6 +13,12 @@ bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000);
 // How many processes of the process group are alive (ended ones that nobody
 // has reaped yet do not count).
 int liveProcessesInGroup(long long groupId);
+
+// Runs body in a child process made by fork() and gives what it reported:
+// empty when all went as the body expected, else what did not. A child that
+// could not be made, or that ended in any other way than by reporting, gives
+// words saying so.
+QString inForkedChild(const std::function<QString()>& body);
 
 // How many threads this process runs.
 int threadCount();
