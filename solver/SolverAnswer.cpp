@@ -24,11 +24,13 @@ SolverAnswer::SolverAnswer(objMaze& maze, std::string searchWord, const SearchRe
 {
 }
 
-bool SolverAnswer::writeTo(const std::string& fl) const
+bool SolverAnswer::writeTo(const std::string& fl, std::string& failure) const
 {
     TextFileWriter out(fl);
-    if (!out.lockExclusive())
+    if (!out.lockExclusive()) {
+        failure = out.failure().empty() ? "the answer could not be locked" : out.failure();
         return false;
+    }
     out.writeLine("numrows(" + std::to_string(maze_.Rows()) + ").");
     out.writeLine("numcols(" + std::to_string(maze_.Columns()) + ").");
     for (int y = 0; y < maze_.Rows(); ++y)
@@ -46,5 +48,8 @@ bool SolverAnswer::writeTo(const std::string& fl) const
         out.writeLine(cellFact("visited", cell).text());
     if (result_.goalFound)
         out.writeLine("goalfound.");
-    return out.commit();
+    if (out.commit())
+        return true;
+    failure = out.failure();
+    return false;
 }

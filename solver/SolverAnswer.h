@@ -17,8 +17,9 @@ public:
 
     // Writes a temporary file beside fl and renames it to fl while holding an
     // exclusive lock on it, so a reader never finds half an answer there.
-    // The lines go straight into the writer's buffer, one at a time.
-    bool writeTo(const std::string& fl) const;
+    // The lines go straight into the writer's buffer, one at a time. False
+    // when the answer could not be written; failure then says why.
+    bool writeTo(const std::string& fl, std::string& failure) const;
 
 private:
     objMaze& maze_;
