@@ -763,17 +763,24 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
         << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
+    // Cut to 200 characters with an ellipsis, with a place to break (an
+    // invisible zero width space) after every 80 characters without a blank.
+    const QChar breakHere(0x200B);
+    const QString cutLongLine = QString(80, 'x') + breakHere + QString(80, 'x') + breakHere + QString(39, 'x')
+                              + QChar(0x2026) + '\n' + QStringLiteral("word ").repeated(39) + "word" + QChar(0x2026)
+                              + "\nthe end";
     // Words without end for the whole wait: the message shows the last of them.
     QTest::newRow("solver writes standard error without end")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec yes 'noise' >&2")); }) << 1000
         << "The solver did not answer within 1 second." << QStringList(10, QStringLiteral("noise")).join('\n')
         << Ends::atTheBound << true;
-    QTest::newRow("solver says a very long line")
+    QTest::newRow("solver says very long lines")
         << Setup([](SolveFolder& f) {
-               return readyIf(f.installScript("head -c 8000 /dev/zero | tr '\\0' x >&2\n"
-                                              "echo >&2\necho 'the end' >&2\nexit 2"));
+               return readyIf(f.installScript("head -c 8000 /dev/zero | tr '\\0' x >&2\necho >&2\n"
+                                              "yes word | head -c 8000 | tr '\\n' ' ' >&2\necho >&2\n"
+                                              "echo 'the end' >&2\nexit 2"));
            })
-        << 10000 << endedWithoutAnswer << QString(199, 'x') + QChar(0x2026) + "\nthe end" << Ends::atOnce << true;
+        << 10000 << endedWithoutAnswer << cutLongLine << Ends::atOnce << true;
     // An empty maze.out is no answer, and none comes once the solver is gone.
     QTest::newRow("solver leaves an empty maze.out")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript(": > maze.out")); }) << 10000

@@ -43,6 +43,12 @@ Outcome outcomeOf(bool succeeded)
 // wide as a few hundred characters still fits the screen.
 constexpr qsizetype solverMessageWidth = 200;
 
+// A run of characters without a blank gets a place to break after this many.
+// The message box wraps a longer run only by breaking it anywhere, and then
+// sizes itself a line too short, which hides the last line of the message.
+constexpr qsizetype unbrokenRunLength = 80;
+const QChar breakOpportunity(0x200B); // zero width space
+
 // The sentence that names the failed step, with what more is known below it.
 QString failureText(const QString& sentence, const QString& details)
 {
@@ -56,18 +62,37 @@ QString failureText(const QString& sentence, const std::string& details)
     return failureText(sentence, QString::fromLocal8Bit(details));
 }
 
-// Each line cut to the width, its end given as an ellipsis; a character made
-// of two halves is not split.
+// A character made of two halves counts once and is never split.
+QString withBreakOpportunities(const QString& line)
+{
+    QString broken;
+    broken.reserve(line.size() + line.size() / unbrokenRunLength);
+    qsizetype run = 0;
+    for (const QChar c : line) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isLowSurrogate() && run++ == unbrokenRunLength) {
+            broken += breakOpportunity;
+            run = 1;
+        }
+        broken += c;
+    }
+    return broken;
+}
+
+// Each line cut to the width, its end given as an ellipsis, and with places
+// to break where it has none.
 QString shortenedLines(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        if (line.size() <= solverMessageWidth)
-            continue;
-        qsizetype kept = solverMessageWidth - 1;
-        if (line.at(kept - 1).isHighSurrogate())
-            --kept;
-        line = line.left(kept) + QChar(0x2026);
+        if (line.size() > solverMessageWidth) {
+            qsizetype kept = solverMessageWidth - 1;
+            if (line.at(kept - 1).isHighSurrogate())
+                --kept;
+            line = line.left(kept) + QChar(0x2026);
+        }
+        line = withBreakOpportunities(line);
     }
     return lines.join(QLatin1Char('\n'));
 }
