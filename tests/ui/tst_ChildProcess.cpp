@@ -307,8 +307,9 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
 void tst_ChildProcess::goesOnWithoutWhatItCannotHave_data()
 {
     QTest::addColumn<LimitedStart>("attempt");
-    QTest::newRow("no thread to spare") << LimitedStart(startWithoutAThread);
-    QTest::newRow("no pipe to spare") << LimitedStart(startWithoutAPipe);
+    QTest::addColumn<bool>("makesAThread");
+    QTest::newRow("no thread to spare") << LimitedStart(startWithoutAThread) << true;
+    QTest::newRow("no pipe to spare") << LimitedStart(startWithoutAPipe) << false;
 }
 
 // Runs before any program is left running in this process, so that the
@@ -317,6 +318,13 @@ void tst_ChildProcess::goesOnWithoutWhatItCannotHave_data()
 void tst_ChildProcess::goesOnWithoutWhatItCannotHave()
 {
     QFETCH(LimitedStart, attempt);
+    QFETCH(bool, makesAThread);
+#ifdef __SANITIZE_THREAD__
+    if (makesAThread)
+        QSKIP("ThreadSanitizer ends a child made by fork() of a process with threads when it makes a thread");
+#else
+    Q_UNUSED(makesAThread);
+#endif
     // Open to an ordinary user, whom the child may become.
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
