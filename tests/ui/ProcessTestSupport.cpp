@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <csignal>
@@ -81,6 +82,11 @@ QString inForkedChild(const std::function<QString()>& body)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QStringLiteral("the child process ended with status %1 before it reported").arg(status);
     return QString::fromUtf8(report);
+}
+
+bool reaped(long long pid)
+{
+    return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
 }
 
 int threadCount()

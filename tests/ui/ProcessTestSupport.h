@@ -20,6 +20,10 @@ int liveProcessesInGroup(long long groupId);
 // words saying so.
 QString inForkedChild(const std::function<QString()>& body);
 
+// Gone for good: no process of that id, not even one that has ended and
+// that nobody has reaped yet.
+bool reaped(long long pid);
+
 // How many threads this process runs.
 int threadCount();
 

@@ -23,6 +23,7 @@
 using ProcessTest::eventually;
 using ProcessTest::inForkedChild;
 using ProcessTest::liveProcessesInGroup;
+using ProcessTest::reaped;
 using ProcessTest::threadCount;
 
 namespace {
@@ -48,12 +49,6 @@ bool writeScript(const QString& path, const QByteArray& body)
 {
     return writeFile(path, "#!/bin/sh\n" + body + "\n")
         && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-// Gone for good: no process, not even an ended one that nobody reaped.
-bool reaped(std::int64_t pid)
-{
-    return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
 }
 
 // Ended and reaped by someone other than the caller: waiting for it finds
@@ -108,7 +103,7 @@ QString startWithoutAThread(const QString& folder)
         return QStringLiteral("the released program did not end");
     // That start fails itself, as no process is to spare.
     child.start(bytes(folder + "/solver"));
-    if (processState(pid) != 0)
+    if (!reaped(pid))
         return QStringLiteral("the next start did not reap the program that had ended");
     return {};
 }

@@ -33,6 +33,7 @@ using DialogTest::ModalScript;
 using ProcessTest::bytesInUnnamedOpenFiles;
 using ProcessTest::eventually;
 using ProcessTest::liveProcessesInGroup;
+using ProcessTest::reaped;
 using ProcessTest::residentBytes;
 using ProcessTest::threadCount;
 
@@ -880,7 +881,7 @@ void tst_Solve::aSolverMayWriteOnAfterItsAnswer()
     QVERIFY2(bytesInUnnamedOpenFiles() <= errorTailBound, qPrintable(QString::number(bytesInUnnamedOpenFiles())));
     QVERIFY2(residentBytes() - residentBefore < memoryGrowthBound,
              qPrintable(QString::number(residentBytes() - residentBefore)));
-    QVERIFY(eventually([pid] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }, 5000));
+    QVERIFY(eventually([pid] { return reaped(pid); }, 5000));
 }
 
 // Solvers that stay after answering are waited for by one helper at most,
@@ -906,7 +907,7 @@ void tst_Solve::solversLeftRunningNeedNoThreadEach()
     QCOMPARE(threadCount(), threadsAfterFirst);
     QCOMPARE(folder.starts(), 20);
     for (const std::int64_t pid : solvers)
-        QVERIFY(eventually([pid] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }, 10000));
+        QVERIFY(eventually([pid] { return reaped(pid); }, 10000));
 }
 
 QTEST_MAIN(tst_Solve)
