@@ -62,7 +62,9 @@ QString failureText(const QString& sentence, const std::string& details)
     return failureText(sentence, QString::fromLocal8Bit(details));
 }
 
-// A character made of two halves counts once and is never split.
+// The line with a place to break in every run of more than
+// unbrokenRunLength characters without a blank; a character made of two
+// halves counts once and is never split.
 QString withBreakOpportunities(const QString& line)
 {
     QString broken;
