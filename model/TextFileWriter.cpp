@@ -23,9 +23,10 @@ constexpr std::size_t flushSize = 64 * 1024;
 // As many links in a row as the system itself follows.
 constexpr int maxLinkHops = 40;
 
-std::string systemWords(int error)
+// The system's error, which carries its number and its words.
+std::error_code systemError(int error)
 {
-    return std::strerror(error);
+    return {error, std::generic_category()};
 }
 
 std::string folderOf(const std::string& file)
@@ -181,7 +182,7 @@ TextFileWriter::TextFileWriter(const std::string& target)
         // Refused as an open for writing in place would refuse it, although
         // the rename itself only needs the folder to be writable.
         if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-            fail(systemWords(errno));
+            fail(systemError(errno));
             return;
         }
         replacing_ = true;
@@ -189,7 +190,7 @@ TextFileWriter::TextFileWriter(const std::string& target)
         formerOwner_ = former.st_uid;
         formerGroup_ = former.st_gid;
     } else if (errno != ENOENT) {
-        fail(systemWords(errno));
+        fail(systemError(errno));
         return;
     }
     buffer_.reserve(flushSize + flushSize / 2);
@@ -202,7 +203,7 @@ TextFileWriter::TextFileWriter(const std::string& target)
     if (refusesNewFiles(errno))
         openInPlace();
     else
-        fail(systemWords(errno));
+        fail(systemError(errno));
 }
 
 TextFileWriter::~TextFileWriter()
@@ -254,7 +255,7 @@ void TextFileWriter::openInPlace()
     const int flags = O_WRONLY | O_CLOEXEC | (replacing_ ? 0 : O_CREAT | O_EXCL);
     fd_ = ::open(target_.c_str(), flags, 0666);
     if (fd_ < 0) {
-        fail(systemWords(errno));
+        fail(systemError(errno));
         return;
     }
     inPlace_ = true;
@@ -276,7 +277,7 @@ void TextFileWriter::keepOwnerAndMode()
 void TextFileWriter::setMode(mode_t mode)
 {
     if (::fchmod(fd_, mode) != 0 && !keepsNoModes(errno))
-        fail(systemWords(errno));
+        fail(systemError(errno));
 }
 
 bool TextFileWriter::lockExclusive()
@@ -295,7 +296,7 @@ bool TextFileWriter::writeLine(std::string_view line)
 bool TextFileWriter::flush()
 {
     if (const int error = writeAt(fd_, buffer_, written_))
-        return fail(systemWords(error));
+        return fail(systemError(error));
     written_ += static_cast<off_t>(buffer_.size());
     buffer_.clear();
     return true;
@@ -316,7 +317,7 @@ bool TextFileWriter::publish()
     if (!flush())
         return false;
     if (::fsync(fd_) != 0)
-        return fail(systemWords(errno));
+        return fail(systemError(errno));
     if (!namedTemporary_.empty())
         return renameOver(namedTemporary_);
     static std::atomic<unsigned> counter{0};
@@ -327,7 +328,7 @@ bool TextFileWriter::publish()
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
             break;
         if (errno != EEXIST)
-            return fail(systemWords(errno));
+            return fail(systemError(errno));
     }
     return renameOver(name);
 }
@@ -338,7 +339,7 @@ bool TextFileWriter::renameOver(const std::string& temporary)
         const int error = errno;
         ::unlink(temporary.c_str());
         namedTemporary_.clear();
-        return fail(systemWords(error));
+        return fail(systemError(error));
     }
     namedTemporary_.clear();
     return true;
@@ -349,7 +350,7 @@ bool TextFileWriter::commitInPlace()
     if (!reserveInPlace() || !flush())
         return false;
     if (::ftruncate(fd_, written_) != 0 || ::fsync(fd_) != 0)
-        return fail(systemWords(errno));
+        return fail(systemError(errno));
     createdTarget_ = false;
     return true;
 }
@@ -362,12 +363,12 @@ bool TextFileWriter::reserveInPlace()
 {
     struct stat former {};
     if (::fstat(fd_, &former) != 0)
-        return fail(systemWords(errno));
+        return fail(systemError(errno));
     const int error = reserve(former.st_size);
     if (error == 0)
         return true;
     static_cast<void>(::ftruncate(fd_, former.st_size));
-    return fail(systemWords(error));
+    return fail(systemError(error));
 }
 
 // 0 once the disk holds the whole new file, or the error that says why not.
@@ -395,6 +396,13 @@ bool TextFileWriter::fail(std::string words)
     if (failure_.empty())
         failure_ = std::move(words);
     return false;
+}
+
+bool TextFileWriter::fail(std::error_code error)
+{
+    if (failure_.empty())
+        failureCode_ = error.value();
+    return fail(error.message());
 }
 
 void TextFileWriter::discard()

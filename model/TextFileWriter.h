@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <system_error>
 
 // Writes a text file whose lines end in CR LF so that the target is either
 // left as it was or replaced whole: the lines go to a file without a name in
@@ -40,6 +41,9 @@ public:
     // Plain words saying why the file could not be written; empty while all
     // goes well.
     const std::string& failure() const { return failure_; }
+    // The system's error number behind failure(); 0 while all goes well, and
+    // when the writer refused on its own (no name, not an ordinary file).
+    int failureCode() const { return failureCode_; }
 
 private:
     friend class TextFileWriterTestAccess; // lets the tests take the road of file systems without unnamed files
@@ -56,6 +60,7 @@ private:
     bool reserveInPlace();
     int reserve(off_t formerLength);
     bool fail(std::string words);
+    bool fail(std::error_code error);
     void discard();
 
     std::string target_; // the file itself, links followed
@@ -74,6 +79,7 @@ private:
     std::string buffer_;
     off_t written_ = 0;
     std::string failure_;
+    int failureCode_ = 0;
 
     static inline bool unnamedFilesTried_ = true;
 };

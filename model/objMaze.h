@@ -91,6 +91,12 @@ public:
     // Plain words saying why the last file operation (read, write or import)
     // failed, for the messages that tell the user; empty after a success.
     const std::string& lastFailure() const { return lastFailure_; }
+    // The system's error number when the last file operation failed in
+    // writing its file (writeText, writeParsed, or the converted file of
+    // ImportTextFiles); 0 when it did not fail so, and when the writer
+    // refused on its own (no name, not an ordinary file in the target's
+    // place).
+    int lastWriteError() const { return lastWriteError_; }
 
 private:
     friend class objMazeTestAccess; // the tests' way to the list appends
@@ -113,7 +119,11 @@ private:
 
     // --- the reason of a failed file operation (lastFailure) ---
     // Every file operation starts with a clean reason; a failure sets one.
-    void beginFileOperation() { lastFailure_.clear(); }
+    void beginFileOperation()
+    {
+        lastFailure_.clear();
+        lastWriteError_ = 0;
+    }
     // Records why the operation failed; false, for the failing step to return.
     bool fail(std::string words);
     // Raises code and records the words.
@@ -124,6 +134,7 @@ private:
                      std::optional<std::int32_t> missingCode = std::nullopt);
     bool finishRead(const LineReader& in, bool read);
     bool finishWrite(TextFileWriter& out);
+    bool failWrite(const TextFileWriter& out);
 
     void addPath(std::uint8_t column, std::uint8_t row);
     void addVisited(std::uint8_t column, std::uint8_t row);
@@ -164,4 +175,5 @@ private:
     PointList path_;
     std::vector<std::function<void(std::int32_t&)>> exceptionHandlers_;
     std::string lastFailure_;
+    int lastWriteError_ = 0;
 };

@@ -75,5 +75,11 @@ bool objMaze::finishRead(const LineReader& in, bool read)
 // that failed on the way names why.
 bool objMaze::finishWrite(TextFileWriter& out)
 {
-    return out.commit() || fail(out.failure());
+    return out.commit() || failWrite(out);
+}
+
+bool objMaze::failWrite(const TextFileWriter& out)
+{
+    lastWriteError_ = out.failureCode();
+    return fail(out.failure());
 }

@@ -111,7 +111,7 @@ bool objMaze::ImportTextFiles(const std::string& FileName)
         return fail(in.failure());
     TextFileWriter out(*output);
     if (!out.isOpen())
-        return fail(out.failure());
+        return failWrite(out);
     if (!finishRead(in, convertPlainText(in, out)))
         return false;
     return finishWrite(out);

@@ -72,8 +72,9 @@ bool MazeSolver::solve()
     const SearchRequest request = searchRequestFor(maze.SrchAlgorithm());
     const SearchResult result
         = searchGridOf(maze).run(request.kind, cellOf(*maze.entryPoint()), cellOf(*maze.exitPoint()));
-    if (!writeSolverAnswer(maze, request.word, result, output_))
-        return fail("maze.out could not be written to " + output_);
+    std::string failure;
+    if (!writeSolverAnswer(maze, request.word, result, output_, failure))
+        return fail("maze.out could not be written to " + output_ + ": " + failure);
     return true;
 }
 

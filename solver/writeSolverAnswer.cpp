@@ -17,11 +17,13 @@ FactLine cellFact(FactLine::Part word, Cell cell)
 
 // The lines go straight into the writer's buffer, one at a time.
 bool writeSolverAnswer(objMaze& maze, const std::string& searchWord, const SearchResult& result,
-                       const std::string& fl)
+                       const std::string& fl, std::string& failure)
 {
     TextFileWriter out(fl);
-    if (!out.lockExclusive())
+    if (!out.lockExclusive()) {
+        failure = out.failure().empty() ? "the answer could not be locked" : out.failure();
         return false;
+    }
     out.writeLine("numrows(" + std::to_string(maze.Rows()) + ").");
     out.writeLine("numcols(" + std::to_string(maze.Columns()) + ").");
     for (int y = 0; y < maze.Rows(); ++y)
@@ -39,5 +41,8 @@ bool writeSolverAnswer(objMaze& maze, const std::string& searchWord, const Searc
         out.writeLine(cellFact("visited", cell).text());
     if (result.goalFound)
         out.writeLine("goalfound.");
-    return out.commit();
+    if (out.commit())
+        return true;
+    failure = out.failure();
+    return false;
 }

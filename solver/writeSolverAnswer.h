@@ -12,6 +12,6 @@ class objMaze;
 // "goalfound." when the exit was reached. Coordinates are 1-based, row first.
 // The lines go to a temporary file beside fl, which is renamed to fl while
 // an exclusive lock is held on it, so a reader never finds half an answer
-// there.
+// there. False when the answer could not be written; failure then says why.
 bool writeSolverAnswer(objMaze& maze, const std::string& searchWord, const SearchResult& result,
-                       const std::string& fl);
+                       const std::string& fl, std::string& failure);

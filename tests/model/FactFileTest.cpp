@@ -292,7 +292,13 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
     fs::create_directories(taken / "inside");
     EXPECT_FALSE(m.writeParsed(taken.string(), true));
     EXPECT_EQ(m.lastFailure(), "it is not an ordinary file");
+    EXPECT_EQ(m.lastWriteError(), 0) << "a refusal of the writer's own";
     EXPECT_TRUE(fs::is_directory(taken / "inside"));
+
+    // The system refuses: its error number comes with its words.
+    EXPECT_FALSE(m.writeParsed(folder.file("missing-folder/new.mpf"), true));
+    EXPECT_EQ(m.lastFailure(), std::strerror(ENOENT));
+    EXPECT_EQ(m.lastWriteError(), ENOENT);
 
     // Without an end point there is nothing complete to write.
     const auto kept = folder.file("kept.mpf");
@@ -304,6 +310,10 @@ TEST(FactFileWriteTest, FailedSaveLeavesTheFormerFile)
 
     EXPECT_FALSE(m.writeParsed(folder.file("missing-folder/new.mpf"), true));
     EXPECT_EQ(folder.entries().size(), 2u) << "no temporary file stays behind";
+
+    // A read, even one that fails, leaves no write's error behind.
+    EXPECT_FALSE(m.readParsed(folder.file("missing.mpf"), false));
+    EXPECT_EQ(m.lastWriteError(), 0);
 }
 
 TEST(FactFileTest, EmptyFileNameTouchesNothing)

@@ -14,7 +14,10 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -352,6 +355,78 @@ TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
             entries.push_back("maze.in");
         EXPECT_EQ(folder.entries(), entries);
     }
+}
+
+// While it lives, the folder takes no new file: by its mode for an ordinary
+// user, and for root, whom modes do not stop, by the immutable flag. made()
+// is false where neither can be had.
+class FolderWithoutNewFiles {
+public:
+    explicit FolderWithoutNewFiles(const std::string& folder)
+        : folder_(folder)
+    {
+        if (::geteuid() != 0) {
+            made_ = ::chmod(folder.c_str(), 0555) == 0;
+            return;
+        }
+        made_ = setImmutable(true);
+    }
+    ~FolderWithoutNewFiles()
+    {
+        if (made_ && ::geteuid() != 0)
+            ::chmod(folder_.c_str(), 0755);
+        else if (made_)
+            setImmutable(false);
+    }
+    FolderWithoutNewFiles(const FolderWithoutNewFiles&) = delete;
+    FolderWithoutNewFiles& operator=(const FolderWithoutNewFiles&) = delete;
+
+    bool made() const { return made_; }
+    // How the folder then refuses a new file.
+    static int refusal() { return ::geteuid() == 0 ? EPERM : EACCES; }
+
+private:
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+
+    std::string folder_;
+    bool made_ = false;
+};
+
+// An answer that cannot be written: the message names the file and says
+// why, in the writer's words or in the system's.
+TEST(SolverRunTest, AnAnswerThatCannotBeWrittenSaysWhy)
+{
+    {
+        SCOPED_TRACE("maze.out a folder");
+        SolverFolder folder;
+        writeInput(folder.file("maze.in"), {".."}, {0, 0}, {1, 0}, srchBreadth);
+        fs::create_directory(folder.file("maze.out"));
+        const auto run = folder.run();
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.errors, "maze.exe: maze.out could not be written to " + folder.file("maze.out")
+                                  + ": it is not an ordinary file\n");
+    }
+    SCOPED_TRACE("folder that takes no new file");
+    SolverFolder folder;
+    writeInput(folder.file("maze.in"), {".."}, {0, 0}, {1, 0}, srchBreadth);
+    FolderWithoutNewFiles readOnly(folder.path());
+    if (!readOnly.made())
+        GTEST_SKIP() << "this file system cannot keep new files out of a folder for root";
+    const auto run = folder.run();
+    EXPECT_NE(run.status, 0);
+    EXPECT_EQ(run.errors, "maze.exe: maze.out could not be written to " + folder.file("maze.out") + ": "
+                              + std::strerror(FolderWithoutNewFiles::refusal()) + "\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"maze.exe", "maze.in"}));
 }
 
 // A maze file may put the entry or the exit on a wall. The search starts on

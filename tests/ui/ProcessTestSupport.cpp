@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+
+#include <csignal>
+#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ProcessTest {
 
@@ -35,6 +43,82 @@ int liveProcessesInGroup(long long groupId)
             ++live;
     }
     return live;
+}
+
+QString inForkedChild(const std::function<QString()>& body)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return QStringLiteral("no pipe to the child");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        // A crash ends the child at once, not in the test framework's
+        // handler, which would look for a debugger.
+        for (const int fatal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            ::signal(fatal, SIG_DFL);
+        // Nothing may leave the body: the child would go on running the
+        // test framework's copy of the tests.
+        QByteArray report;
+        try {
+            report = body().toUtf8();
+        } catch (const std::exception& e) {
+            report = QByteArray("ended by an exception: ") + e.what();
+        } catch (...) {
+            report = "ended by an exception";
+        }
+        const bool sent = ::write(channel[1], report.constData(), static_cast<std::size_t>(report.size())) == report.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(channel[1]);
+    QByteArray report;
+    char buffer[256];
+    for (ssize_t n; child > 0 && (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, n);
+    ::close(channel[0]);
+    if (child < 0)
+        return QStringLiteral("no child process could be made");
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child process ended with status %1 before it reported").arg(status);
+    return QString::fromUtf8(report);
+}
+
+bool reaped(long long pid)
+{
+    return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+int threadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+long long bytesInUnnamedOpenFiles()
+{
+    long long bytes = 0;
+    const QString fds = QStringLiteral("/proc/self/fd/");
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds + fd);
+        struct stat info {};
+        // stat() on the link reaches the open file itself, named or not.
+        if (target.endsWith(QStringLiteral(" (deleted)")) && ::stat(QFile::encodeName(fds + fd).constData(), &info) == 0
+            && S_ISREG(info.st_mode))
+            bytes += info.st_size;
+    }
+    return bytes;
+}
+
+long long residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
 }
 
 } // namespace ProcessTest

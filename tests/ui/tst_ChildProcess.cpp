@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ErrorPipe.h"
 #include "ProcessTestSupport.h"
 
 #include <QDir>
@@ -10,11 +11,20 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using ProcessTest::eventually;
+using ProcessTest::inForkedChild;
 using ProcessTest::liveProcessesInGroup;
+using ProcessTest::reaped;
+using ProcessTest::threadCount;
 
 namespace {
 
@@ -41,12 +51,6 @@ bool writeScript(const QString& path, const QByteArray& body)
         && QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// Gone for good: no process, not even an ended one that nobody reaped.
-bool reaped(std::int64_t pid)
-{
-    return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
-}
-
 // Ended and reaped by someone other than the caller: waiting for it finds
 // no child of that id.
 bool noChildLeft(std::int64_t pid)
@@ -59,7 +63,89 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The state letter of a process ('Z' once it has ended and waits to be
+// reaped); 0 when there is no such process.
+char processState(std::int64_t pid)
+{
+    const QByteArray stat = contentOf(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype after = stat.lastIndexOf(')');
+    return after < 0 || after + 2 >= stat.size() ? 0 : stat.at(after + 2);
+}
+
+// What a start does where something it would like to have cannot be had;
+// each runs in a child process of the test and reports what went otherwise
+// than expected. The folder holds a program "solver" that says "said" on
+// standard error and then sleeps for a second.
+using LimitedStart = std::function<QString(const QString& folder)>;
+
+// No thread can be made, such as under a limit of processes: the program
+// is left to run all the same, and the next start reaps it once it has
+// ended. Root knows no such limit, so the child gives up being root.
+QString startWithoutAThread(const QString& folder)
+{
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        return QStringLiteral("could not become an ordinary user");
+    ChildProcess child;
+    if (!child.start(bytes(folder + "/solver")))
+        return QStringLiteral("did not start: ") + QString::fromStdString(child.startFailure());
+    const std::int64_t pid = child.pid();
+    // This user has two processes now: not one more thread can be made.
+    const rlimit one {1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &one) != 0)
+        return QStringLiteral("could not set the limit");
+    child.release();
+    if (threadCount() != 1)
+        return QStringLiteral("a thread was made in spite of the limit");
+    if (processState(pid) == 0 || processState(pid) == 'Z')
+        return QStringLiteral("the released program does not run on");
+    if (!eventually([pid] { return processState(pid) == 'Z'; }))
+        return QStringLiteral("the released program did not end");
+    // That start fails itself, as no process is to spare.
+    child.start(bytes(folder + "/solver"));
+    if (!reaped(pid))
+        return QStringLiteral("the next start did not reap the program that had ended");
+    return {};
+}
+
+// No pipe to spare, as when every descriptor is taken: the program runs
+// all the same, its words going where ours go.
+QString startWithoutAPipe(const QString& folder)
+{
+    const QString ours = folder + "/said where ours go";
+    const int said = ::open(bytes(ours).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (said < 0 || ::dup2(said, STDERR_FILENO) != STDERR_FILENO)
+        return QStringLiteral("could not take in our own standard error");
+    rlimit files {};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = std::min<rlim_t>(64, files.rlim_max);
+    if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
+        return QStringLiteral("could not set the limit");
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        taken.push_back(fd);
+    ChildProcess child;
+    const bool started = child.start(bytes(folder + "/solver"));
+    for (const int fd : taken)
+        ::close(fd);
+    if (!started)
+        return QStringLiteral("did not start: ") + QString::fromStdString(child.startFailure());
+    if (!eventually([&] {
+            child.drainFor(10);
+            return child.hasEnded();
+        }))
+        return QStringLiteral("the program did not end");
+    child.stop();
+    if (!child.lastErrorLines(5).empty())
+        return QStringLiteral("words were kept without a pipe");
+    if (contentOf(ours).trimmed() != "said")
+        return QStringLiteral("its words did not come where ours go: ") + QString::fromUtf8(contentOf(ours));
+    return {};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(LimitedStart)
 
 class tst_ChildProcess : public QObject {
     Q_OBJECT
@@ -70,6 +156,8 @@ private slots:
     void startFailsWithTheSystemsReason();
     void stopEndsTheWholeGroup_data();
     void stopEndsTheWholeGroup();
+    void goesOnWithoutWhatItCannotHave_data();
+    void goesOnWithoutWhatItCannotHave();
     void aProgramLeftRunningIsReapedWhenItEnds_data();
     void aProgramLeftRunningIsReapedWhenItEnds();
     void keepsTheLastLinesOfStandardError_data();
@@ -103,7 +191,10 @@ void tst_ChildProcess::startsAProgramByItsWholePath()
     QVERIFY(child.startFailure().empty());
     // The process leads a group of its own.
     QCOMPARE(liveProcessesInGroup(child.pid()), 1);
-    QVERIFY(eventually([&] { return !child.lastErrorLines(5).empty(); }));
+    QVERIFY(eventually([&] {
+        child.drainFor(10);
+        return !child.lastErrorLines(5).empty();
+    }));
     QCOMPARE(child.lastErrorLines(5), std::string("a word on standard error"));
     QCOMPARE(contentOf(in("arguments")).trimmed(), QByteArray("0"));
     QCOMPARE(QDir(QString::fromUtf8(contentOf(in("working folder")).trimmed())).canonicalPath(),
@@ -208,6 +299,38 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
     QCOMPARE(contentOf(in("noted")).trimmed(), noted);
 }
 
+void tst_ChildProcess::goesOnWithoutWhatItCannotHave_data()
+{
+    QTest::addColumn<LimitedStart>("attempt");
+    QTest::addColumn<bool>("makesAThread");
+    QTest::newRow("no thread to spare") << LimitedStart(startWithoutAThread) << true;
+    QTest::newRow("no pipe to spare") << LimitedStart(startWithoutAPipe) << false;
+}
+
+// Runs before any program is left running in this process, so that the
+// child made by fork() does not take its parent's helper thread, which it
+// lacks, for its own.
+void tst_ChildProcess::goesOnWithoutWhatItCannotHave()
+{
+    QFETCH(LimitedStart, attempt);
+    QFETCH(bool, makesAThread);
+#ifdef __SANITIZE_THREAD__
+    if (makesAThread)
+        QSKIP("ThreadSanitizer ends a child made by fork() of a process with threads when it makes a thread");
+#else
+    Q_UNUSED(makesAThread);
+#endif
+    // Open to an ordinary user, whom the child may become.
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                    | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(folder_->path(), open));
+    QVERIFY(writeScript(in("solver"), "echo 'said' >&2\nexec sleep 1"));
+    QVERIFY(QFile::setPermissions(in("solver"), open));
+
+    const QString report = inForkedChild([&] { return attempt(folder_->path()); });
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
 void tst_ChildProcess::aProgramLeftRunningIsReapedWhenItEnds_data()
 {
     QTest::addColumn<QByteArray>("script");
@@ -265,7 +388,8 @@ void tst_ChildProcess::keepsTheLastLinesOfStandardError_data()
     QTest::newRow("long output") << many << 3
                                  << QByteArray("line 4997 of the solver's chatter\nline 4998 of the solver's "
                                                "chatter\nline 4999 of the solver's chatter");
-    QTest::newRow("one very long line") << QByteArray(100000, 'x') << 3 << QByteArray(8192, 'x');
+    QTest::newRow("one very long line") << QByteArray(100000, 'x') << 3
+                                        << QByteArray(static_cast<qsizetype>(ErrorPipe::tailBytes), 'x');
 }
 
 void tst_ChildProcess::keepsTheLastLinesOfStandardError()
@@ -277,7 +401,12 @@ void tst_ChildProcess::keepsTheLastLinesOfStandardError()
     QVERIFY(writeScript(in("solver"), "cat '" + in("said").toUtf8() + "' >&2"));
     ChildProcess child;
     QVERIFY(child.start(bytes(in("solver"))));
-    QVERIFY(eventually([&] { return child.hasEnded(); }));
+    // More than a pipe holds: the program ends only while it is drained.
+    QVERIFY(eventually([&] {
+        child.drainFor(10);
+        return child.hasEnded();
+    }));
+    child.stop();
 
     QCOMPARE(QByteArray::fromStdString(child.lastErrorLines(count)), shown);
 }

@@ -30,8 +30,12 @@
 
 using namespace UiTest;
 using DialogTest::ModalScript;
+using ProcessTest::bytesInUnnamedOpenFiles;
 using ProcessTest::eventually;
 using ProcessTest::liveProcessesInGroup;
+using ProcessTest::reaped;
+using ProcessTest::residentBytes;
+using ProcessTest::threadCount;
 
 namespace {
 
@@ -59,6 +63,8 @@ public:
     {
         for (const QString& name : immutable_)
             setImmutable(file(name), false);
+        if (readOnly_)
+            QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         setApplicationFolder("");
     }
     SolveFolder(const SolveFolder&) = delete;
@@ -105,6 +111,16 @@ public:
         return true;
     }
 
+    // Keeps new files out of the folder: by its mode for an ordinary user,
+    // and for root, whom modes do not stop, by making the folder immutable.
+    bool refuseNewFiles()
+    {
+        if (::geteuid() == 0)
+            return makeImmutable(QStringLiteral("."));
+        readOnly_ = QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return readOnly_;
+    }
+
 private:
     static bool setImmutable(const QString& path, bool on)
     {
@@ -123,6 +139,7 @@ private:
 
     QTemporaryDir dir_;
     QStringList immutable_;
+    bool readOnly_ = false;
 };
 
 // Rows of a maze, top row first: '#' a wall, 'E' the entry, 'X' the exit,
@@ -328,6 +345,12 @@ QString systemReason(int error)
 
 enum class Ends { atOnce, atTheBound };
 
+// What the program may hold of a solver's standard error, and how much its
+// memory may grow meanwhile for other reasons: far less than a solver that
+// writes without end puts out in a second.
+constexpr long long errorTailBound = 64 * 1024;
+constexpr long long memoryGrowthBound = 32 * 1024 * 1024;
+
 // What one try of a retried step came to.
 using Try = SolveRetry::Outcome;
 
@@ -351,6 +374,7 @@ private slots:
 
     void solvesWithTheSolver_data();
     void solvesWithTheSolver();
+    void rebuildsTheMazeFromTheAnswer_data();
     void rebuildsTheMazeFromTheAnswer();
     void solvesInAFolderWithBlanks();
     void removesAnOldAnswerFirst_data();
@@ -359,6 +383,9 @@ private slots:
 
     void givesUpWhenItCannotSucceed_data();
     void givesUpWhenItCannotSucceed();
+
+    void aSolverMayWriteOnAfterItsAnswer();
+    void solversLeftRunningNeedNoThreadEach();
 };
 
 // ------------------------------------------------------------- the retry rule
@@ -579,11 +606,23 @@ void tst_Solve::solvesWithTheSolver()
     QVERIFY(!lines.contains("True\r"));
 }
 
+// The two safe ways of answering: a whole file renamed into place, and one
+// made first and written only under the lock. The answer arrives only after
+// a few of the solve's polls.
+void tst_Solve::rebuildsTheMazeFromTheAnswer_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("renamed into place") << QByteArray("sleep 0.7\ncp answer maze.out.part && mv maze.out.part maze.out");
+    QTest::newRow("made, then locked and written")
+        << QByteArray("exec 3> maze.out\nsleep 0.7\nflock 3\ncat answer >&3\nsleep 0.3\nexec 3>&-");
+}
+
 void tst_Solve::rebuildsTheMazeFromTheAnswer()
 {
+    QFETCH(QByteArray, script);
     SolveFolder folder;
-    // The answer arrives only after a few of the solve's polls.
-    QVERIFY(folder.installAnsweringScript("solved-3x4.out", "0.7"));
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.installScript(script));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
     drawMaze(*w.maze, {"E....", "##.##", ".....", "....X", "....."});
@@ -696,6 +735,7 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     const QString notStarted = QStringLiteral("The solver maze.exe could not be started.");
     const QString endedWithoutAnswer = QStringLiteral("The solver maze.exe ended without an answer.");
     const QString unreadable = QStringLiteral("The solver's answer maze.out could not be read.");
+    const QString inputNotWritten = QStringLiteral("The solver input maze.in could not be written.");
 
     QTest::newRow("solver fails at once with a message")
         << Setup([](SolveFolder& f) {
@@ -724,10 +764,39 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
         << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
+    // Cut to 200 characters with an ellipsis, with a place to break (an
+    // invisible zero width space) after every 80 characters without a blank.
+    const QChar breakHere(0x200B);
+    const QString cutLongLine = QString(80, 'x') + breakHere + QString(80, 'x') + breakHere + QString(39, 'x')
+                              + QChar(0x2026) + '\n' + QStringLiteral("word ").repeated(39) + "word" + QChar(0x2026)
+                              + "\nthe end";
+    // Words without end for the whole wait: the message shows the last of them.
+    QTest::newRow("solver writes standard error without end")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec yes 'noise' >&2")); }) << 1000
+        << "The solver did not answer within 1 second." << QStringList(10, QStringLiteral("noise")).join('\n')
+        << Ends::atTheBound << true;
+    QTest::newRow("solver says very long lines")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("head -c 8000 /dev/zero | tr '\\0' x >&2\necho >&2\n"
+                                              "yes word | head -c 8000 | tr '\\n' ' ' >&2\necho >&2\n"
+                                              "echo 'the end' >&2\nexit 2"));
+           })
+        << 10000 << endedWithoutAnswer << cutLongLine << Ends::atOnce << true;
+    // An empty maze.out is no answer, and none comes once the solver is gone.
+    QTest::newRow("solver leaves an empty maze.out")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript(": > maze.out")); }) << 10000
+        << endedWithoutAnswer << "" << Ends::atOnce << true;
     // Root may write anywhere; a folder in the file's place stops even root.
-    QTest::newRow("maze.in cannot be written")
+    QTest::newRow("maze.in a folder")
         << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && QDir().mkpath(f.file("maze.in"))); })
-        << 1000 << "The solver input maze.in could not be written." << "" << Ends::atTheBound << false;
+        << 10000 << inputNotWritten << "it is not an ordinary file" << Ends::atOnce << false;
+    QTest::newRow("application folder takes no new file")
+        << Setup([](SolveFolder& f) {
+               if (!f.installRealSolver())
+                   return Ready::no;
+               return f.refuseNewFiles() ? Ready::yes : Ready::unsupported;
+           })
+        << 10000 << inputNotWritten << systemReason(::geteuid() == 0 ? EPERM : EACCES) << Ends::atOnce << false;
     QTest::newRow("old maze.out cannot be deleted")
         << Setup([](SolveFolder& f) {
                if (!f.installRealSolver() || !f.copyIn(fixture("solved-3x4.out"), "maze.out"))
@@ -749,7 +818,7 @@ void tst_Solve::givesUpWhenItCannotSucceed()
     SolveFolder folder;
     const Ready ready = setup(folder);
     if (ready == Ready::unsupported)
-        QSKIP("this file system cannot keep a file from being deleted");
+        QSKIP("this file system cannot make a file or a folder immutable");
     QVERIFY(ready == Ready::yes);
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = boundMs;
@@ -757,8 +826,14 @@ void tst_Solve::givesUpWhenItCannotSucceed()
     QVERIFY(w.maze->readParsed(fixture("solved-3x4.out").toStdString(), false));
     const MazeState before = stateOf(*w.maze);
     w.Draw_Maze();
+    const long long residentBefore = residentBytes();
 
     const Outcome outcome = solve(w);
+
+    // Of all that the solver said, the program keeps no more than a small tail.
+    QVERIFY2(bytesInUnnamedOpenFiles() <= errorTailBound, qPrintable(QString::number(bytesInUnnamedOpenFiles())));
+    QVERIFY2(residentBytes() - residentBefore < memoryGrowthBound,
+             qPrintable(QString::number(residentBytes() - residentBefore)));
 
     checkCriticalMessage(outcome, "Can not solve", details.isEmpty() ? message : message + "\n\n" + details);
     const QString elapsed = QString::number(outcome.elapsedMs);
@@ -780,6 +855,59 @@ void tst_Solve::givesUpWhenItCannotSucceed()
         QCOMPARE(folder.starts(), 0);
         QCOMPARE(group, std::int64_t{0});
     }
+}
+
+// ------------------------------------------------------------- after the answer
+
+// Standard error goes on after the answer, far beyond what the program keeps:
+// it is taken in for as long as the solver writes, so the solver runs to its
+// end, and nothing of it piles up.
+void tst_Solve::aSolverMayWriteOnAfterItsAnswer()
+{
+    SolveFolder folder;
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.installScript("cp answer maze.out.part && mv maze.out.part maze.out\n"
+                                 "for second in 1 2 3; do head -c 20000000 /dev/zero >&2; sleep 1; done\n"
+                                 "echo done > finished"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+    const long long residentBefore = residentBytes();
+
+    checkStatus(solve(w), w, hasSolution);
+    const std::int64_t pid = frmMainTestAccess::solverPid(w);
+    QVERIFY(eventually([&] { return folder.exists("finished"); }, 20000));
+
+    QVERIFY2(bytesInUnnamedOpenFiles() <= errorTailBound, qPrintable(QString::number(bytesInUnnamedOpenFiles())));
+    QVERIFY2(residentBytes() - residentBefore < memoryGrowthBound,
+             qPrintable(QString::number(residentBytes() - residentBefore)));
+    QVERIFY(eventually([pid] { return reaped(pid); }, 5000));
+}
+
+// Solvers that stay after answering are waited for by one helper at most,
+// however many solves left them, and each is reaped once it has ended.
+void tst_Solve::solversLeftRunningNeedNoThreadEach()
+{
+    SolveFolder folder;
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.installScript("cp answer maze.out.part && mv maze.out.part maze.out\nexec sleep 4"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+
+    QList<std::int64_t> solvers;
+    int threadsAfterFirst = 0;
+    for (int run = 1; run <= 20; ++run) {
+        drawMaze(*w.maze, {"E.#", "...", "#.X"});
+        checkStatus(solve(w), w, hasSolution);
+        solvers << frmMainTestAccess::solverPid(w);
+        if (run == 1)
+            threadsAfterFirst = threadCount();
+    }
+
+    QCOMPARE(threadCount(), threadsAfterFirst);
+    QCOMPARE(folder.starts(), 20);
+    for (const std::int64_t pid : solvers)
+        QVERIFY(eventually([pid] { return reaped(pid); }, 10000));
 }
 
 QTEST_MAIN(tst_Solve)

@@ -153,6 +153,8 @@ void tst_WinApi::probeTakesOnlyOrdinaryFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("ready");
     QTest::newRow("ordinary file") << "file" << true;
+    // Made, but not yet written: a writer may lock it only after making it.
+    QTest::newRow("empty ordinary file") << "empty file" << false;
     QTest::newRow("link to an ordinary file") << "link to file" << true;
     QTest::newRow("missing") << "missing" << false;
     QTest::newRow("folder") << "folder" << false;
@@ -166,6 +168,7 @@ void tst_WinApi::probeTakesOnlyOrdinaryFiles()
     QFETCH(QString, name);
     QFETCH(bool, ready);
     QVERIFY(writeFile(in("file")));
+    QVERIFY(writeFile(in("empty file"), QByteArray()));
     QVERIFY(QFile::link(in("file"), in("link to file")));
     QVERIFY(QDir(folder_->path()).mkpath("folder"));
     QCOMPARE(::mkfifo(bytes(in("pipe")).c_str(), 0600), 0);

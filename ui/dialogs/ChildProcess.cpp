@@ -1,44 +1,22 @@
 #include "ChildProcess.h"
 
+#include "ChildReaper.h"
+#include "WinApi.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// How much of the end of the standard error is looked at for its last lines.
-constexpr off_t errorTailBytes = 8192;
-
-// The program is missing or cannot be executed: this will not change by itself in
-// the seconds a caller may keep trying. Other failures (no memory or
-// processes to spare, the file being written just now) may pass.
-bool meansCannotRun(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case EACCES:
-    case EPERM:
-    case ENOEXEC:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ELIBBAD:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void waitFor(std::int64_t pid)
 {
@@ -54,6 +32,8 @@ std::string_view withoutTrailingBlanks(std::string_view text)
 
 } // namespace
 
+// A program still running is handed to ChildReaper, which drains and reaps
+// it while it runs on; nothing here waits for it.
 ChildProcess::~ChildProcess()
 {
     clear();
@@ -62,9 +42,7 @@ ChildProcess::~ChildProcess()
 void ChildProcess::clear()
 {
     release();
-    if (errors_)
-        std::fclose(errors_);
-    errors_ = nullptr;
+    errors_.close();
     pid_ = 0;
     ended_ = false;
     startFailure_.clear();
@@ -74,16 +52,17 @@ void ChildProcess::clear()
 bool ChildProcess::start(const std::string& fullPath)
 {
     clear();
-    // Without a temporary folder the program still runs, its messages then
+    // Programs released before that have ended since are reaped here at the
+    // latest, also where no thread could be made to wait for them.
+    ChildReaper::instance().sweep();
+    // Without a pipe to spare the program still runs, its messages then
     // going where ours go.
-    errors_ = std::tmpfile();
-    if (errors_)
-        ::fcntl(::fileno(errors_), F_SETFD, FD_CLOEXEC);
+    const bool withPipe = errors_.open();
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (errors_)
-        posix_spawn_file_actions_adddup2(&actions, ::fileno(errors_), STDERR_FILENO);
+    if (withPipe)
+        posix_spawn_file_actions_adddup2(&actions, errors_.writeEnd(), STDERR_FILENO);
     // Its own group; and signals as a freshly started program has them, so
     // that nothing this process ignores or blocks keeps the polite signal
     // of stop() from reaching it.
@@ -105,9 +84,15 @@ bool ChildProcess::start(const std::string& fullPath)
     const int error = ::posix_spawn(&pid, fullPath.c_str(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    errors_.closeWriteEnd();
     if (error != 0) {
+        errors_.close();
         startFailure_ = std::strerror(error);
-        cannotRun_ = meansCannotRun(error);
+        // The program is missing or cannot be executed: this will not change
+        // by itself in the seconds a caller may keep trying. Other failures
+        // (no memory or processes to spare, the file being written just now)
+        // may pass.
+        cannotRun_ = WinApi::failureLasts(error);
         return false;
     }
     pid_ = pid;
@@ -125,8 +110,25 @@ bool ChildProcess::hasEnded()
     return ended_;
 }
 
+void ChildProcess::drainFor(std::int32_t milliseconds)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (auto left = ceil<std::chrono::milliseconds>(deadline - steady_clock::now()); left.count() > 0;
+         left = ceil<std::chrono::milliseconds>(deadline - steady_clock::now())) {
+        if (!errors_.isOpen()) {
+            std::this_thread::sleep_for(left);
+            return;
+        }
+        pollfd pipe {errors_.readEnd(), POLLIN, 0};
+        if (::poll(&pipe, 1, static_cast<int>(left.count())) > 0)
+            errors_.drain();
+    }
+}
+
 // Until the started process is reaped its id stays taken, so both signals
 // reach this group and no other, even when that process has already ended.
+// Its words are taken in to the end, so that the last of them are there.
 void ChildProcess::stop(int graceMs)
 {
     if (!owned_)
@@ -135,24 +137,29 @@ void ChildProcess::stop(int graceMs)
     ::kill(group, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
     while (!hasEnded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        drainFor(10);
     ::kill(group, SIGKILL);
     reap();
+    errors_.close();
 }
 
-// A program may run on after it has done its work, and nothing then waits
-// for its end: a thread of its own waits for this one process, so it never
-// lingers as a zombie, and it waits for no other child of this process.
+// A program may run on after it has done its work. What it writes to
+// standard error from then on is no longer looked at, but still taken in, so
+// that it never stalls on it, and its end is waited for: ChildReaper does
+// both, for every such program, while the tail said so far stays here. The
+// pipe goes along also after the end of the process itself, since a worker
+// that it started may still hold it.
 void ChildProcess::release()
 {
     if (!owned_)
         return;
-    if (hasEnded()) {
+    const bool ended = hasEnded();
+    if (ended)
         reap();
-        return;
-    }
     owned_ = false;
-    std::thread([pid = pid_] { waitFor(pid); }).detach();
+    errors_.drain();
+    if (!ended || errors_.isOpen())
+        ChildReaper::instance().adopt(ended ? 0 : pid_, errors_.handOver());
 }
 
 void ChildProcess::reap()
@@ -164,21 +171,12 @@ void ChildProcess::reap()
 
 std::string ChildProcess::lastErrorLines(int count) const
 {
-    if (!errors_ || count <= 0)
+    if (count <= 0)
         return {};
-    const int fd = ::fileno(errors_);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return {};
-    const off_t from = std::max<off_t>(0, info.st_size - errorTailBytes);
-    std::string tail(static_cast<std::size_t>(info.st_size - from), '\0');
-    const ssize_t got = ::pread(fd, tail.data(), tail.size(), from);
-    tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-
-    std::string_view text = withoutTrailingBlanks(tail);
+    std::string_view text = withoutTrailingBlanks(errors_.tail());
     // A tail that begins inside a line shows that line only when it is all
     // there is.
-    if (from > 0 && text.find('\n') != std::string_view::npos)
+    if (errors_.cut() && text.find('\n') != std::string_view::npos)
         text.remove_prefix(text.find('\n') + 1);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start <= text.size() && !text.empty();) {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "ErrorPipe.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 // A program that this process starts and answers for until it is over. It
 // runs in a process group of its own, so that stopping it reaches whatever it
-// started in turn; its standard error goes to an unnamed temporary file
-// outside any folder the user sees, so that its last words can be shown once
-// it is over. Every start is reaped: by stop(), or by release(), which the
-// next start and the destructor call.
+// started in turn. Its standard error comes to us through a pipe, of which
+// only the last part is kept (ErrorPipe), so that its last words can be
+// shown however much it says. Every start is reaped: by stop(), or by
+// release(), which the next start and the destructor call.
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -35,17 +36,25 @@ public:
     // so its id cannot name another group before stop() has run.
     bool hasEnded();
 
+    // Waits so many milliseconds, taking in meanwhile whatever the process
+    // writes to its standard error, so that it never stalls on a full pipe
+    // while the caller waits for it. A plain wait when there is nothing to
+    // take in; a negative or zero time returns at once.
+    void drainFor(std::int32_t milliseconds);
+
     // Ends the whole group: a polite SIGTERM to every member, up to graceMs
     // for the started process to end, then SIGKILL to whatever of the group
     // is left; then reaps the started process.
     void stop(int graceMs = 500);
 
     // Leaves the process to run on, answering no longer for it: it is reaped
-    // at once when it has ended, or else whenever it ends.
+    // at once when it has ended; else ChildReaper drains its standard error
+    // and reaps it whenever it ends.
     void release();
 
-    // The last `count` lines (at most) that the process wrote to its
-    // standard error, without their line ends, joined by line feeds.
+    // The last `count` lines (at most) of what was taken in of the process's
+    // standard error (by drainFor(), stop() and release()), without their
+    // line ends, joined by line feeds.
     std::string lastErrorLines(int count) const;
 
 private:
@@ -57,5 +66,5 @@ private:
     bool ended_ = false;
     std::string startFailure_;
     bool cannotRun_ = false;
-    std::FILE* errors_ = nullptr;
+    ErrorPipe errors_;
 };

@@ -22,8 +22,14 @@ bool deleteFile(const std::string& path);
 
 // Opens a regular file for reading with other readers locked out and closes
 // it again at once. False when the file is missing, is no regular file (a
-// pipe, a device or a folder is never opened), cannot be read, or someone
-// else holds a lock on it. Never waits.
+// pipe, a device or a folder is never opened), cannot be read, someone else
+// holds a lock on it, or it is still empty. Never waits.
 bool probeExclusive(const std::string& path);
+
+// Whether a system call that failed with this error number will fail again
+// however long one waits: the name, the rights, the file system or the disk
+// stand in its way, not a state that passes (a lock, a file being written,
+// resources that are short just now).
+bool failureLasts(int error);
 
 } // namespace WinApi

@@ -39,12 +39,64 @@ Outcome outcomeOf(bool succeeded)
     return succeeded ? Outcome::succeeded : Outcome::failed;
 }
 
+// A line longer than this, in characters, is cut for the message: a box as
+// wide as a few hundred characters still fits the screen.
+constexpr qsizetype solverMessageWidth = 200;
+
+// A run of characters without a blank gets a place to break after this many.
+// The message box wraps a longer run only by breaking it anywhere, and then
+// sizes itself a line too short, which hides the last line of the message.
+constexpr qsizetype unbrokenRunLength = 80;
+const QChar breakOpportunity(0x200B); // zero width space
+
 // The sentence that names the failed step, with what more is known below it.
+QString failureText(const QString& sentence, const QString& details)
+{
+    if (details.isEmpty())
+        return sentence;
+    return sentence + QStringLiteral("\n\n") + details;
+}
+
 QString failureText(const QString& sentence, const std::string& details)
 {
-    if (details.empty())
-        return sentence;
-    return sentence + QStringLiteral("\n\n") + QString::fromLocal8Bit(details);
+    return failureText(sentence, QString::fromLocal8Bit(details));
+}
+
+// The line with a place to break in every run of more than
+// unbrokenRunLength characters without a blank; a character made of two
+// halves counts once and is never split.
+QString withBreakOpportunities(const QString& line)
+{
+    QString broken;
+    broken.reserve(line.size() + line.size() / unbrokenRunLength);
+    qsizetype run = 0;
+    for (const QChar c : line) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (!c.isLowSurrogate() && run++ == unbrokenRunLength) {
+            broken += breakOpportunity;
+            run = 1;
+        }
+        broken += c;
+    }
+    return broken;
+}
+
+// Each line cut to the width, its end given as an ellipsis, and with places
+// to break where it has none.
+QString shortenedLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.size() > solverMessageWidth) {
+            qsizetype kept = solverMessageWidth - 1;
+            if (line.at(kept - 1).isHighSurrogate())
+                --kept;
+            line = line.left(kept) + QChar(0x2026);
+        }
+        line = withBreakOpportunities(line);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // One step of the solve that may fail and is then tried again, and what the
@@ -72,8 +124,11 @@ void frmMain::mnuRunSolve_Click()
         {&frmMain::answerReady, &frmMain::answerFailure},
     };
     // The waits block this thread on purpose: the window takes no input and
-    // does not repaint until the answer is in or the solve gives up.
-    SolveRetry retry(solveBoundMs, retryIntervalMs, steadyMilliseconds, WinApi::Sleep);
+    // does not repaint until the answer is in or the solve gives up. Each
+    // takes in what the solver writes to its standard error meanwhile, so
+    // that a solver with much to say is not held up by a full pipe.
+    SolveRetry retry(solveBoundMs, retryIntervalMs, steadyMilliseconds,
+                     [this](std::int32_t milliseconds) { solver.drainFor(milliseconds); });
     for (const SolveStep& step : steps) {
         const Outcome outcome = retry.until([this, &step] { return (this->*step.attempt)(); });
         if (outcome != Outcome::succeeded) {
@@ -107,9 +162,16 @@ void frmMain::readAnswer()
     Draw_Maze();
 }
 
+// A folder that takes no new file, a full disk, something other than a file
+// in maze.in's place: waiting changes none of these. A refusal of the
+// writer's own, with no system error behind it, lies in the name or the
+// file in its place too.
 Outcome frmMain::writeSolverInput()
 {
-    return outcomeOf(maze->writeParsed(inApplicationFolder(solverInputName), false));
+    if (maze->writeParsed(inApplicationFolder(solverInputName), false))
+        return Outcome::succeeded;
+    const int error = maze->lastWriteError();
+    return error == 0 || WinApi::failureLasts(error) ? Outcome::hopeless : Outcome::failed;
 }
 
 // Without this an old answer would pass the probe before the new solver has
@@ -133,7 +195,8 @@ Outcome frmMain::startSolver()
 }
 
 // The solver keeps its answer locked until the answer is complete, so the
-// first exclusive open that succeeds means the whole answer is there. Once
+// first exclusive open that succeeds on a file with something in it means
+// the whole answer is there. Once
 // the solver has ended, no answer can come any more: the end is looked at
 // before the probe, so that an answer written just before it is still found.
 Outcome frmMain::answerReady()
@@ -163,7 +226,7 @@ void frmMain::showSolveFailure(const QString& text)
 
 QString frmMain::solverInputFailure(Outcome) const
 {
-    return QStringLiteral("The solver input maze.in could not be written.");
+    return failureText(QStringLiteral("The solver input maze.in could not be written."), maze->lastFailure());
 }
 
 QString frmMain::oldAnswerFailure(Outcome) const
@@ -178,7 +241,7 @@ QString frmMain::solverStartFailure(Outcome) const
 
 QString frmMain::answerFailure(Outcome outcome) const
 {
-    const std::string said = solver.lastErrorLines(solverMessageLines);
+    const QString said = shortenedLines(QString::fromLocal8Bit(solver.lastErrorLines(solverMessageLines)));
     if (outcome == Outcome::hopeless)
         return failureText(QStringLiteral("The solver maze.exe ended without an answer."), said);
     const double seconds = solveBoundMs / 1000.0;
