@@ -1,3 +1,4 @@
+#include "../FolderWithoutNewFiles.h"
 #include "FileTestSupport.h"
 #include "SearchChecks.h"
 #include "objMaze.h"
@@ -14,9 +15,7 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,51 +355,6 @@ TEST(SolverRunTest, BadInputGivesAMessageAndNoAnswer)
         EXPECT_EQ(folder.entries(), entries);
     }
 }
-
-// While it lives, the folder takes no new file: by its mode for an ordinary
-// user, and for root, whom modes do not stop, by the immutable flag. made()
-// is false where neither can be had.
-class FolderWithoutNewFiles {
-public:
-    explicit FolderWithoutNewFiles(const std::string& folder)
-        : folder_(folder)
-    {
-        if (::geteuid() != 0) {
-            made_ = ::chmod(folder.c_str(), 0555) == 0;
-            return;
-        }
-        made_ = setImmutable(true);
-    }
-    ~FolderWithoutNewFiles()
-    {
-        if (made_ && ::geteuid() != 0)
-            ::chmod(folder_.c_str(), 0755);
-        else if (made_)
-            setImmutable(false);
-    }
-    FolderWithoutNewFiles(const FolderWithoutNewFiles&) = delete;
-    FolderWithoutNewFiles& operator=(const FolderWithoutNewFiles&) = delete;
-
-    bool made() const { return made_; }
-    // How the folder then refuses a new file.
-    static int refusal() { return ::geteuid() == 0 ? EPERM : EACCES; }
-
-private:
-    bool setImmutable(bool on) const
-    {
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return done;
-    }
-
-    std::string folder_;
-    bool made_ = false;
-};
 
 // An answer that cannot be written: the message names the file and says
 // why, in the writer's words or in the system's.

@@ -4,6 +4,7 @@
 #include "WinApi.h"
 #include "applicationFolder.h"
 #include "frmStatus.h"
+#include "../FolderWithoutNewFiles.h"
 #include "../model/MazeTestSupport.h"
 
 #include <QAbstractButton>
@@ -19,14 +20,12 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using namespace UiTest;
 using DialogTest::ModalScript;
@@ -62,9 +61,7 @@ public:
     ~SolveFolder()
     {
         for (const QString& name : immutable_)
-            setImmutable(file(name), false);
-        if (readOnly_)
-            QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            setImmutable(QFile::encodeName(file(name)).toStdString(), false);
         setApplicationFolder("");
     }
     SolveFolder(const SolveFolder&) = delete;
@@ -105,41 +102,23 @@ public:
     // Even root cannot delete an immutable file.
     bool makeImmutable(const QString& name)
     {
-        if (!setImmutable(file(name), true))
+        if (!setImmutable(QFile::encodeName(file(name)).toStdString(), true))
             return false;
         immutable_ << name;
         return true;
     }
 
-    // Keeps new files out of the folder: by its mode for an ordinary user,
-    // and for root, whom modes do not stop, by making the folder immutable.
+    // Keeps new files out of the folder while the folder lives.
     bool refuseNewFiles()
     {
-        if (::geteuid() == 0)
-            return makeImmutable(QStringLiteral("."));
-        readOnly_ = QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        return readOnly_;
+        noNewFiles_.emplace(QFile::encodeName(dir_.path()).toStdString());
+        return noNewFiles_->made();
     }
 
 private:
-    static bool setImmutable(const QString& path, bool on)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     QTemporaryDir dir_;
     QStringList immutable_;
-    bool readOnly_ = false;
+    std::optional<FolderWithoutNewFiles> noNewFiles_;
 };
 
 // Rows of a maze, top row first: '#' a wall, 'E' the entry, 'X' the exit,
@@ -796,7 +775,7 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                    return Ready::no;
                return f.refuseNewFiles() ? Ready::yes : Ready::unsupported;
            })
-        << 10000 << inputNotWritten << systemReason(::geteuid() == 0 ? EPERM : EACCES) << Ends::atOnce << false;
+        << 10000 << inputNotWritten << systemReason(FolderWithoutNewFiles::refusal()) << Ends::atOnce << false;
     QTest::newRow("old maze.out cannot be deleted")
         << Setup([](SolveFolder& f) {
                if (!f.installRealSolver() || !f.copyIn(fixture("solved-3x4.out"), "maze.out"))

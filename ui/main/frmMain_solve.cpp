@@ -196,9 +196,9 @@ Outcome frmMain::startSolver()
 
 // The solver keeps its answer locked until the answer is complete, so the
 // first exclusive open that succeeds on a file with something in it means
-// the whole answer is there. Once
-// the solver has ended, no answer can come any more: the end is looked at
-// before the probe, so that an answer written just before it is still found.
+// the whole answer is there. Once the solver has ended, no answer can come
+// any more: the end is looked at before the probe, so that an answer written
+// just before it is still found.
 Outcome frmMain::answerReady()
 {
     const bool solverEnded = solver.hasEnded();
