@@ -6,8 +6,8 @@
 
 namespace ProcessTest {
 
-// Waits up to timeoutMs for a condition that another process brings about;
-// true as soon as it holds.
+// Waits up to timeoutMs for a condition that another process brings about,
+// handling events meanwhile; true as soon as it holds.
 bool eventually(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // How many processes of the process group are alive (ended ones that nobody

@@ -17,17 +17,22 @@
 #include <QPoint>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
 
 using namespace UiTest;
+using DialogTest::closeByCloseBox;
 using DialogTest::ModalScript;
 using ProcessTest::bytesInUnnamedOpenFiles;
 using ProcessTest::eventually;
@@ -221,6 +226,8 @@ struct Shown {
     QMessageBox::StandardButtons buttons;
     bool released = false;
     QWidget* parent = nullptr;
+    int height = 0;
+    int screenHeight = 0;
 };
 
 struct Outcome {
@@ -240,6 +247,8 @@ Outcome solve(const std::function<void()>& start)
                     Shown& s = outcome.shown;
                     s.title = modal->windowTitle();
                     s.parent = modal->parentWidget();
+                    s.height = modal->frameGeometry().height();
+                    s.screenHeight = modal->screen()->availableGeometry().height();
                     if (auto* status = qobject_cast<frmStatus*>(modal)) {
                         s.kind = QStringLiteral("status");
                         s.text = status->lblStatus->text();
@@ -365,6 +374,9 @@ private slots:
 
     void aSolverMayWriteOnAfterItsAnswer();
     void solversLeftRunningNeedNoThreadEach();
+    void aSolverHasNeitherOurInputNorOurOutput();
+
+    void closingTheWindowEndsTheSolveAndTheProgram();
 };
 
 // ------------------------------------------------------------- the retry rule
@@ -734,6 +746,13 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                                               "(trap '' TERM; exec sleep 60) &\nexec sleep 60"));
            })
         << 1000 << "The solver did not answer within 1 second." << "still searching" << Ends::atTheBound << true;
+    // Moves into the workbench's own group, where a stop of its group misses it.
+    QTest::newRow("solver leaves its group and never ends")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("echo 'leaving' >&2\n"
+                                              "exec perl -e 'setpgrp(0, getpgrp(getppid())) or die; exec \"sleep\", \"30\"'"));
+           })
+        << 1000 << "The solver did not answer within 1 second." << "leaving" << Ends::atTheBound << true;
     QTest::newRow("maze.out a named pipe")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript("mkfifo maze.out")); }) << 10000 << endedWithoutAnswer
         << "" << Ends::atOnce << true;
@@ -743,12 +762,16 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
         << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
-    // Cut to 200 characters with an ellipsis, with a place to break (an
-    // invisible zero width space) after every 80 characters without a blank.
-    const QChar breakHere(0x200B);
-    const QString cutLongLine = QString(80, 'x') + breakHere + QString(80, 'x') + breakHere + QString(39, 'x')
-                              + QChar(0x2026) + '\n' + QStringLiteral("word ").repeated(39) + "word" + QChar(0x2026)
-                              + "\nthe end";
+    // A run without a blank keeps its beginning and its end; a line is cut
+    // to 200 characters; an ellipsis marks each cut.
+    const QChar ellipsis(0x2026);
+    const QString cutLongLine = QString(25, 'x') + ellipsis + QString(24, 'x') + '\n'
+                              + QStringLiteral("word ").repeated(39) + "word" + ellipsis + "\nthe end";
+    // Wherever the box would break a line, a line ends: only the last ten
+    // are shown, each cut, however the solver ended its lines.
+    QStringList lastLines;
+    for (int line = 0; line < 10; ++line)
+        lastLines << (QStringLiteral("line %1: ").arg(line) + QStringLiteral("word ").repeated(60)).left(199) + ellipsis;
     // Words without end for the whole wait: the message shows the last of them.
     QTest::newRow("solver writes standard error without end")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec yes 'noise' >&2")); }) << 1000
@@ -761,6 +784,16 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                                               "echo 'the end' >&2\nexit 2"));
            })
         << 10000 << endedWithoutAnswer << cutLongLine << Ends::atOnce << true;
+    QTest::newRow("solver ends its lines with carriage returns and separators")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("i=0; while [ $i -lt 600 ]; do printf 'step\\r' >&2; i=$((i+1)); done\n"
+                                              "for i in 0 1 2 3 4 5 6 7 8 9; do\n"
+                                              "  printf 'line %d: ' $i >&2; yes word | head -n 60 | tr '\\n' ' ' >&2\n"
+                                              "  case $i in 3) printf '\\342\\200\\251' ;; [02468]) printf '\\r' ;;"
+                                              " *) printf '\\342\\200\\250' ;; esac >&2\n"
+                                              "done\nexit 2"));
+           })
+        << 10000 << endedWithoutAnswer << lastLines.join('\n') << Ends::atOnce << true;
     // An empty maze.out is no answer, and none comes once the solver is gone.
     QTest::newRow("solver leaves an empty maze.out")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript(": > maze.out")); }) << 10000
@@ -815,6 +848,8 @@ void tst_Solve::givesUpWhenItCannotSucceed()
              qPrintable(QString::number(residentBytes() - residentBefore)));
 
     checkCriticalMessage(outcome, "Can not solve", details.isEmpty() ? message : message + "\n\n" + details);
+    QVERIFY2(outcome.shown.height <= outcome.shown.screenHeight,
+             qPrintable(QStringLiteral("%1 of %2").arg(outcome.shown.height).arg(outcome.shown.screenHeight)));
     const QString elapsed = QString::number(outcome.elapsedMs);
     if (ends == Ends::atOnce) {
         QVERIFY2(outcome.elapsedMs < 2000, qPrintable(elapsed));
@@ -830,6 +865,8 @@ void tst_Solve::givesUpWhenItCannotSucceed()
         QCOMPARE(folder.starts(), 1);
         QVERIFY(group != 0);
         QVERIFY(eventually([group] { return liveProcessesInGroup(group) == 0; }, 1000));
+        // Also where it has left its group.
+        QVERIFY(eventually([group] { return reaped(group); }, 1000));
     } else {
         QCOMPARE(folder.starts(), 0);
         QCOMPARE(group, std::int64_t{0});
@@ -887,6 +924,94 @@ void tst_Solve::solversLeftRunningNeedNoThreadEach()
     QCOMPARE(folder.starts(), 20);
     for (const std::int64_t pid : solvers)
         QVERIFY(eventually([pid] { return reaped(pid); }, 10000));
+}
+
+// What a solver writes to its standard output after its answer, for as long
+// as it likes, reaches nothing of ours; and it reads nothing of our input.
+void tst_Solve::aSolverHasNeitherOurInputNorOurOutput()
+{
+    SolveFolder folder;
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.installScript("cat > input\n"
+                                 "cp answer maze.out.part && mv maze.out.part maze.out\n"
+                                 "yes 'flooding the output' | head -c 50000000\n"
+                                 "echo done > finished"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+
+    // Our standard output goes to a file while the solver runs; our
+    // standard input is a pipe that stays open, which would hold a solver
+    // that read it.
+    QTemporaryDir ours;
+    QVERIFY(ours.isValid());
+    const QString outputFile = ours.filePath(QStringLiteral("our output"));
+    std::fflush(stdout);
+    const int savedOutput = ::dup(STDOUT_FILENO);
+    const int savedInput = ::dup(STDIN_FILENO);
+    const int output = ::open(QFile::encodeName(outputFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int input[2] = {-1, -1};
+    QVERIFY(savedOutput >= 0 && savedInput >= 0 && output >= 0 && ::pipe2(input, O_CLOEXEC) == 0);
+    ::dup2(output, STDOUT_FILENO);
+    ::dup2(input[0], STDIN_FILENO);
+
+    const Outcome outcome = solve(w);
+    const bool finished = eventually([&] { return folder.exists("finished"); }, 20000);
+
+    std::fflush(stdout);
+    ::dup2(savedOutput, STDOUT_FILENO);
+    ::dup2(savedInput, STDIN_FILENO);
+    for (const int fd : {savedOutput, savedInput, output, input[0], input[1]})
+        ::close(fd);
+
+    checkStatus(outcome, w, hasSolution);
+    QVERIFY(finished);
+    QVERIFY(!contentOf(outputFile).contains("flooding"));
+    QCOMPARE(folder.read("input"), QByteArray());
+}
+
+// The window's close while the solve waits ends the wait, stops the solver
+// with its whole group, and ends the program, without a message.
+void tst_Solve::closingTheWindowEndsTheSolveAndTheProgram()
+{
+    SolveFolder folder;
+    QVERIFY(folder.installScript("echo 'still searching' >&2\n(trap '' TERM; exec sleep 60) &\nexec sleep 60"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 20000;
+    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QString modalShown;
+    QTimer watchForModals;
+    QObject::connect(&watchForModals, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modalShown = QString::fromLatin1(modal->metaObject()->className());
+            modal->hide();
+        }
+    });
+    watchForModals.start(10);
+    std::int64_t group = 0;
+    QElapsedTimer sinceClose;
+    QTimer::singleShot(0, &w, [&w] { menuItem(w, QStringLiteral("mnuRunSolve"))->trigger(); });
+    QTimer::singleShot(700, [&] {
+        group = frmMainTestAccess::solverPid(w);
+        sinceClose.start();
+        closeByCloseBox(&w);
+    });
+    // Only the close ends the program in time.
+    QTimer::singleShot(15000, [] { QCoreApplication::exit(1); });
+
+    const int exitCode = QCoreApplication::exec();
+    const qint64 closing = sinceClose.elapsed();
+
+    QCOMPARE(exitCode, 0);
+    QVERIFY2(closing < 2000, qPrintable(QString::number(closing)));
+    QCOMPARE(modalShown, QString());
+    QVERIFY(!w.isVisible());
+    QVERIFY(group != 0);
+    QVERIFY(eventually([group] { return liveProcessesInGroup(group) == 0; }, 1000));
+    QVERIFY(reaped(group));
 }
 
 QTEST_MAIN(tst_Solve)

@@ -5,7 +5,7 @@
 
 // The few operating-system services that the main window's solve and
 // animation need, in one place so that the windows stay free of system calls.
-// Starting and stopping the solver is ChildProcess's job.
+// Starting and stopping the solver is SolverProcess's job.
 namespace WinApi {
 
 // Blocks the calling thread; nothing else runs meanwhile. A negative or zero

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChildProcess.h"
 #include "MeshGeometry.h"
 #include "SolveRetry.h"
+#include "SolverProcess.h"
 #include "frmNew.h"
 #include "objMaze.h"
 
@@ -127,6 +127,7 @@ private:
     void readAnswer();
     void reportSolution();
     void showSolveFailure(const QString& text);
+    void waitForSolver(std::int32_t milliseconds);
     // What the user is told when a step gives up.
     QString solverInputFailure(SolveRetry::Outcome outcome) const;
     QString oldAnswerFailure(SolveRetry::Outcome outcome) const;
@@ -135,7 +136,7 @@ private:
     // How long one solve keeps retrying a failing step before it gives up.
     std::int32_t solveBoundMs = 30000;
     // The solver that the last solve started.
-    ChildProcess solver;
+    SolverProcess solver;
 
     // --- animation, Show Path and Refresh (frmMain_animate.cpp) ---
     void mnuRunAnimateElements_Click(std::int16_t Index);
@@ -152,7 +153,8 @@ private:
     // the whole run of the program; a child of this window, gone with it.
     frmAnimationDelay* animationDelayDialog = nullptr;
     // Set when the window has closed, which ends the program: a run that is
-    // handling events at that moment paints no further cell.
+    // handling events at that moment paints no further cell, and a solve
+    // that is waiting for the solver stops it and ends without a word.
     bool windowClosed = false;
 
     // --- state ---

@@ -6,7 +6,9 @@
 #include "applicationFolder.h"
 #include "frmStatus.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include <chrono>
 
@@ -43,11 +45,13 @@ Outcome outcomeOf(bool succeeded)
 // wide as a few hundred characters still fits the screen.
 constexpr qsizetype solverMessageWidth = 200;
 
-// A run of characters without a blank gets a place to break after this many.
-// The message box wraps a longer run only by breaking it anywhere, and then
-// sizes itself a line too short, which hides the last line of the message.
-constexpr qsizetype unbrokenRunLength = 80;
-const QChar breakOpportunity(0x200B); // zero width space
+// A run of characters without a blank longer than this loses its middle.
+// The message box can only break such a run anywhere, and then sizes itself
+// a line too short, which hides the last line of the message; a run of this
+// length fits the box's widest line on a screen 800 pixels wide.
+constexpr qsizetype unbrokenRunLength = 50;
+
+const QChar ellipsis(0x2026);
 
 // The sentence that names the failed step, with what more is known below it.
 QString failureText(const QString& sentence, const QString& details)
@@ -62,39 +66,47 @@ QString failureText(const QString& sentence, const std::string& details)
     return failureText(sentence, QString::fromLocal8Bit(details));
 }
 
-// The line with a place to break in every run of more than
-// unbrokenRunLength characters without a blank; a character made of two
-// halves counts once and is never split.
-QString withBreakOpportunities(const QString& line)
+// A character made of two halves is never split: a count that would end
+// between them takes one character fewer.
+qsizetype wholeCharacters(const QString& text, qsizetype count)
 {
-    QString broken;
-    broken.reserve(line.size() + line.size() / unbrokenRunLength);
-    qsizetype run = 0;
-    for (const QChar c : line) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (!c.isLowSurrogate() && run++ == unbrokenRunLength) {
-            broken += breakOpportunity;
-            run = 1;
-        }
-        broken += c;
-    }
-    return broken;
+    return count > 0 && count < text.size() && text.at(count).isLowSurrogate() ? count - 1 : count;
 }
 
-// Each line cut to the width, its end given as an ellipsis, and with places
-// to break where it has none.
+// The run's beginning and end around an ellipsis: the end of a long path,
+// its file name, says most.
+QString withoutItsMiddle(const QString& run)
+{
+    if (run.size() <= unbrokenRunLength)
+        return run;
+    const qsizetype head = wholeCharacters(run, unbrokenRunLength / 2);
+    qsizetype tailStart = run.size() - (unbrokenRunLength - 1 - unbrokenRunLength / 2);
+    if (run.at(tailStart).isLowSurrogate())
+        ++tailStart;
+    return run.left(head) + ellipsis + run.mid(tailStart);
+}
+
+QString withShortRuns(const QString& line)
+{
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(unbrokenRunLength + 1));
+    QString shortened;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& run : longRun.globalMatch(line)) {
+        shortened += line.mid(from, run.capturedStart() - from) + withoutItsMiddle(run.captured());
+        from = run.capturedEnd();
+    }
+    return shortened + line.mid(from);
+}
+
+// Each line with its long runs shortened, then cut to the width with an
+// ellipsis at its end.
 QString shortenedLines(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
-        if (line.size() > solverMessageWidth) {
-            qsizetype kept = solverMessageWidth - 1;
-            if (line.at(kept - 1).isHighSurrogate())
-                --kept;
-            line = line.left(kept) + QChar(0x2026);
-        }
-        line = withBreakOpportunities(line);
+        line = withShortRuns(line);
+        if (line.size() > solverMessageWidth)
+            line = line.left(wholeCharacters(line, solverMessageWidth - 1)) + ellipsis;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -123,14 +135,18 @@ void frmMain::mnuRunSolve_Click()
         {&frmMain::startSolver, &frmMain::solverStartFailure},
         {&frmMain::answerReady, &frmMain::answerFailure},
     };
-    // The waits block this thread on purpose: the window takes no input and
-    // does not repaint until the answer is in or the solve gives up. Each
-    // takes in what the solver writes to its standard error meanwhile, so
-    // that a solver with much to say is not held up by a full pipe.
     SolveRetry retry(solveBoundMs, retryIntervalMs, steadyMilliseconds,
-                     [this](std::int32_t milliseconds) { solver.drainFor(milliseconds); });
+                     [this](std::int32_t milliseconds) { waitForSolver(milliseconds); });
     for (const SolveStep& step : steps) {
-        const Outcome outcome = retry.until([this, &step] { return (this->*step.attempt)(); });
+        const Outcome outcome = retry.until([this, &step] {
+            return windowClosed ? Outcome::hopeless : (this->*step.attempt)();
+        });
+        // The user closed the window meanwhile: the program ends, and the
+        // solver with it.
+        if (windowClosed) {
+            solver.stop();
+            return;
+        }
         if (outcome != Outcome::succeeded) {
             // Stopped before its words are read, so that they are all there.
             solver.stop();
@@ -141,6 +157,17 @@ void frmMain::mnuRunSolve_Click()
     // The solver may stay after it has answered; it is left to run.
     solver.release();
     readAnswer();
+}
+
+// The window takes no input while the solve waits: no command can run inside
+// it. Each wait takes in what the solver writes to its standard error
+// meanwhile, so that a solver with much to say is not held up by a full
+// pipe; and then handles what came from the window system other than input,
+// so that a close of the window is seen, and the window repaints.
+void frmMain::waitForSolver(std::int32_t milliseconds)
+{
+    solver.drainFor(milliseconds);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // An answer that the reader rejects has already changed the maze: the read
@@ -241,7 +268,7 @@ QString frmMain::solverStartFailure(Outcome) const
 
 QString frmMain::answerFailure(Outcome outcome) const
 {
-    const QString said = shortenedLines(QString::fromLocal8Bit(solver.lastErrorLines(solverMessageLines)));
+    const QString said = shortenedLines(solver.lastErrorLines(solverMessageLines));
     if (outcome == Outcome::hopeless)
         return failureText(QStringLiteral("The solver maze.exe ended without an answer."), said);
     const double seconds = solveBoundMs / 1000.0;

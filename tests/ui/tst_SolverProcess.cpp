@@ -1,6 +1,5 @@
-#include "ChildProcess.h"
-#include "ErrorPipe.h"
 #include "ProcessTestSupport.h"
+#include "SolverProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,82 +71,72 @@ char processState(std::int64_t pid)
     return after < 0 || after + 2 >= stat.size() ? 0 : stat.at(after + 2);
 }
 
-// What a start does where something it would like to have cannot be had;
-// each runs in a child process of the test and reports what went otherwise
-// than expected. The folder holds a program "solver" that says "said" on
-// standard error and then sleeps for a second.
+// What a start does where something it needs cannot be had; each runs in a
+// child process of the test and reports what went otherwise than expected.
+// The folder holds a program "solver" that says "said" on standard error and
+// then sleeps for a second. Either way the start fails with the system's
+// reason, says that trying again may help, and makes no thread; once the
+// shortage is over, the next start works.
 using LimitedStart = std::function<QString(const QString& folder)>;
 
-// No thread can be made, such as under a limit of processes: the program
-// is left to run all the same, and the next start reaps it once it has
-// ended. Root knows no such limit, so the child gives up being root.
-QString startWithoutAThread(const QString& folder)
+QString startFailsForAWhile(const QString& folder, int threads, const std::function<void()>& shortageOver)
+{
+    SolverProcess child;
+    const bool started = child.start(bytes(folder + "/solver"));
+    shortageOver();
+    if (started)
+        return QStringLiteral("started in spite of the shortage");
+    if (child.cannotRun())
+        return QStringLiteral("the start was called hopeless: ") + child.startFailure();
+    if (child.startFailure().isEmpty())
+        return QStringLiteral("the failed start gave no reason");
+    if (threadCount() != threads)
+        return QStringLiteral("a thread was made: %1 threads, %2 before").arg(threadCount()).arg(threads);
+    if (!child.start(bytes(folder + "/solver")))
+        return QStringLiteral("the start after the shortage failed: ") + child.startFailure();
+    child.stop();
+    return {};
+}
+
+// No process can be made, as under a limit of processes. Root knows no such
+// limit, so the child gives up being root.
+QString startWithoutAProcess(const QString& folder)
 {
     constexpr uid_t nobody = 65534;
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
         return QStringLiteral("could not become an ordinary user");
-    ChildProcess child;
-    if (!child.start(bytes(folder + "/solver")))
-        return QStringLiteral("did not start: ") + QString::fromStdString(child.startFailure());
-    const std::int64_t pid = child.pid();
-    // This user has two processes now: not one more thread can be made.
-    const rlimit one {1, 1};
-    if (::setrlimit(RLIMIT_NPROC, &one) != 0)
+    rlimit processes {};
+    ::getrlimit(RLIMIT_NPROC, &processes);
+    const rlimit none {0, processes.rlim_max};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0)
         return QStringLiteral("could not set the limit");
-    child.release();
-    if (threadCount() != 1)
-        return QStringLiteral("a thread was made in spite of the limit");
-    if (processState(pid) == 0 || processState(pid) == 'Z')
-        return QStringLiteral("the released program does not run on");
-    if (!eventually([pid] { return processState(pid) == 'Z'; }))
-        return QStringLiteral("the released program did not end");
-    // That start fails itself, as no process is to spare.
-    child.start(bytes(folder + "/solver"));
-    if (!reaped(pid))
-        return QStringLiteral("the next start did not reap the program that had ended");
-    return {};
+    return startFailsForAWhile(folder, threadCount(), [&] { ::setrlimit(RLIMIT_NPROC, &processes); });
 }
 
-// No pipe to spare, as when every descriptor is taken: the program runs
-// all the same, its words going where ours go.
-QString startWithoutAPipe(const QString& folder)
+// No descriptor to spare for a pipe or the null device.
+QString startWithoutADescriptor(const QString& folder)
 {
-    const QString ours = folder + "/said where ours go";
-    const int said = ::open(bytes(ours).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (said < 0 || ::dup2(said, STDERR_FILENO) != STDERR_FILENO)
-        return QStringLiteral("could not take in our own standard error");
     rlimit files {};
     ::getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = std::min<rlim_t>(64, files.rlim_max);
     if (::setrlimit(RLIMIT_NOFILE, &files) != 0)
         return QStringLiteral("could not set the limit");
+    // Counted while a descriptor is still to be had for it.
+    const int threads = threadCount();
     std::vector<int> taken;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
         taken.push_back(fd);
-    ChildProcess child;
-    const bool started = child.start(bytes(folder + "/solver"));
-    for (const int fd : taken)
-        ::close(fd);
-    if (!started)
-        return QStringLiteral("did not start: ") + QString::fromStdString(child.startFailure());
-    if (!eventually([&] {
-            child.drainFor(10);
-            return child.hasEnded();
-        }))
-        return QStringLiteral("the program did not end");
-    child.stop();
-    if (!child.lastErrorLines(5).empty())
-        return QStringLiteral("words were kept without a pipe");
-    if (contentOf(ours).trimmed() != "said")
-        return QStringLiteral("its words did not come where ours go: ") + QString::fromUtf8(contentOf(ours));
-    return {};
+    return startFailsForAWhile(folder, threads, [&] {
+        for (const int fd : taken)
+            ::close(fd);
+    });
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(LimitedStart)
 
-class tst_ChildProcess : public QObject {
+class tst_SolverProcess : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -168,45 +157,49 @@ private:
     QString in(const QString& name) const { return folder_->filePath(name); }
 };
 
-void tst_ChildProcess::init()
+void tst_SolverProcess::init()
 {
     // A blank in the folder's name: nothing may split a path there.
     folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/child process XXXXXX");
     QVERIFY(folder_->isValid());
 }
 
-void tst_ChildProcess::startsAProgramByItsWholePath()
+void tst_SolverProcess::startsAProgramByItsWholePath()
 {
-    // The program records its arguments and its working folder, which it
-    // inherits from us, and says something on standard error.
+    // The program records its arguments, its working folder, which it
+    // inherits from us, and what its standard input and output are, and says
+    // something on standard error.
     const QString program = in("a program");
     QVERIFY(writeScript(program, "echo \"$#\" > '" + in("arguments").toUtf8() + "'\n"
                                  "pwd > '" + in("working folder").toUtf8() + "'\n"
+                                 "input=$(readlink /proc/$$/fd/0); output=$(readlink /proc/$$/fd/1)\n"
+                                 "echo \"$input $output\" > '" + in("input and output").toUtf8() + "'\n"
                                  "echo 'a word on standard error' >&2\n"
                                  "exec sleep 30"));
 
-    ChildProcess child;
+    SolverProcess child;
     QVERIFY(child.start(bytes(program)));
     QVERIFY(child.pid() > 0);
-    QVERIFY(child.startFailure().empty());
+    QVERIFY(child.startFailure().isEmpty());
     // The process leads a group of its own.
     QCOMPARE(liveProcessesInGroup(child.pid()), 1);
     QVERIFY(eventually([&] {
         child.drainFor(10);
-        return !child.lastErrorLines(5).empty();
+        return !child.lastErrorLines(5).isEmpty();
     }));
-    QCOMPARE(child.lastErrorLines(5), std::string("a word on standard error"));
+    QCOMPARE(child.lastErrorLines(5), QStringLiteral("a word on standard error"));
     QCOMPARE(contentOf(in("arguments")).trimmed(), QByteArray("0"));
+    QCOMPARE(contentOf(in("input and output")), QByteArray("/dev/null /dev/null\n"));
     QCOMPARE(QDir(QString::fromUtf8(contentOf(in("working folder")).trimmed())).canonicalPath(),
              QDir::current().canonicalPath());
     // Standard error went elsewhere than the folder.
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files).size(), 4);
     QVERIFY(!child.hasEnded());
     child.stop();
     QVERIFY(child.hasEnded());
 }
 
-void tst_ChildProcess::startFailsWithTheSystemsReason_data()
+void tst_SolverProcess::startFailsWithTheSystemsReason_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("error");
@@ -219,7 +212,7 @@ void tst_ChildProcess::startFailsWithTheSystemsReason_data()
     QTest::newRow("file being written") << "busy program" << ETXTBSY << false;
 }
 
-void tst_ChildProcess::startFailsWithTheSystemsReason()
+void tst_SolverProcess::startFailsWithTheSystemsReason()
 {
     QFETCH(QString, name);
     QFETCH(int, error);
@@ -232,14 +225,14 @@ void tst_ChildProcess::startFailsWithTheSystemsReason()
     QFile writer(in("busy program"));
     QVERIFY(writer.open(QIODevice::Append));
 
-    ChildProcess child;
+    SolverProcess child;
     QVERIFY(!child.start(bytes(in(name))));
-    QCOMPARE(QString::fromStdString(child.startFailure()), systemReason(error));
+    QCOMPARE(child.startFailure(), systemReason(error));
     QCOMPARE(child.cannotRun(), cannotRun);
     QCOMPARE(child.pid(), std::int64_t{0});
 }
 
-void tst_ChildProcess::stopEndsTheWholeGroup_data()
+void tst_SolverProcess::stopEndsTheWholeGroup_data()
 {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<bool>("endsOnItsOwnFirst");
@@ -260,9 +253,14 @@ void tst_ChildProcess::stopEndsTheWholeGroup_data()
         << false << false << QByteArray("asked");
     QTest::newRow("ended, a worker left behind") << QByteArray("(: > ready; exec sleep 30) &\nexit 0") << true
                                                  << true << QByteArray();
+    // Moves into the test's own group, where the signals to its group miss it.
+    QTest::newRow("leaves its group")
+        << QByteArray("exec perl -e 'setpgrp(0, getpgrp(getppid())) or die; open(F, \">ready\"); close F; "
+                      "exec \"sleep\", \"30\"'")
+        << false << false << QByteArray();
 }
 
-void tst_ChildProcess::stopEndsTheWholeGroup()
+void tst_SolverProcess::stopEndsTheWholeGroup()
 {
     QFETCH(QByteArray, script);
     QFETCH(bool, endsOnItsOwnFirst);
@@ -270,7 +268,7 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
     QFETCH(QByteArray, noted);
     const QString solver = in("solver");
     QVERIFY(writeScript(solver, script));
-    ChildProcess child;
+    SolverProcess child;
     // Started in its folder, where it notes what it does.
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder_->path()));
@@ -281,7 +279,7 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
     QVERIFY(eventually([&] { return QFileInfo::exists(in("ready")); }));
     if (endsOnItsOwnFirst)
         QVERIFY(eventually([&] { return child.hasEnded(); }));
-    QVERIFY(liveProcessesInGroup(group) >= 1);
+    QVERIFY(liveProcessesInGroup(group) >= 1 || processState(group) != 0);
 
     const int graceMs = 1500;
     QElapsedTimer clock;
@@ -292,6 +290,7 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
     QVERIFY(child.hasEnded());
     QVERIFY(noChildLeft(group));
     QVERIFY(eventually([&] { return liveProcessesInGroup(group) == 0; }, 1000));
+    QCOMPARE(processState(group), char(0));
     if (polite)
         QVERIFY2(elapsed < graceMs, qPrintable(QString::number(elapsed)));
     else
@@ -299,27 +298,16 @@ void tst_ChildProcess::stopEndsTheWholeGroup()
     QCOMPARE(contentOf(in("noted")).trimmed(), noted);
 }
 
-void tst_ChildProcess::goesOnWithoutWhatItCannotHave_data()
+void tst_SolverProcess::goesOnWithoutWhatItCannotHave_data()
 {
     QTest::addColumn<LimitedStart>("attempt");
-    QTest::addColumn<bool>("makesAThread");
-    QTest::newRow("no thread to spare") << LimitedStart(startWithoutAThread) << true;
-    QTest::newRow("no pipe to spare") << LimitedStart(startWithoutAPipe) << false;
+    QTest::newRow("no process to spare") << LimitedStart(startWithoutAProcess);
+    QTest::newRow("no descriptor to spare") << LimitedStart(startWithoutADescriptor);
 }
 
-// Runs before any program is left running in this process, so that the
-// child made by fork() does not take its parent's helper thread, which it
-// lacks, for its own.
-void tst_ChildProcess::goesOnWithoutWhatItCannotHave()
+void tst_SolverProcess::goesOnWithoutWhatItCannotHave()
 {
     QFETCH(LimitedStart, attempt);
-    QFETCH(bool, makesAThread);
-#ifdef __SANITIZE_THREAD__
-    if (makesAThread)
-        QSKIP("ThreadSanitizer ends a child made by fork() of a process with threads when it makes a thread");
-#else
-    Q_UNUSED(makesAThread);
-#endif
     // Open to an ordinary user, whom the child may become.
     const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                     | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -331,7 +319,7 @@ void tst_ChildProcess::goesOnWithoutWhatItCannotHave()
     QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 
-void tst_ChildProcess::aProgramLeftRunningIsReapedWhenItEnds_data()
+void tst_SolverProcess::aProgramLeftRunningIsReapedWhenItEnds_data()
 {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<bool>("endedBefore");
@@ -341,13 +329,13 @@ void tst_ChildProcess::aProgramLeftRunningIsReapedWhenItEnds_data()
     QTest::newRow("dropped while it runs") << QByteArray("exec sleep 0.3") << false << true;
 }
 
-void tst_ChildProcess::aProgramLeftRunningIsReapedWhenItEnds()
+void tst_SolverProcess::aProgramLeftRunningIsReapedWhenItEnds()
 {
     QFETCH(QByteArray, script);
     QFETCH(bool, endedBefore);
     QFETCH(bool, byDestructor);
     QVERIFY(writeScript(in("solver"), script));
-    auto child = std::make_unique<ChildProcess>();
+    auto child = std::make_unique<SolverProcess>();
     QVERIFY(child->start(bytes(in("solver"))));
     const std::int64_t pid = child->pid();
     if (endedBefore)
@@ -368,7 +356,7 @@ void tst_ChildProcess::aProgramLeftRunningIsReapedWhenItEnds()
     QVERIFY(eventually([&] { return reaped(pid); }, 3000));
 }
 
-void tst_ChildProcess::keepsTheLastLinesOfStandardError_data()
+void tst_SolverProcess::keepsTheLastLinesOfStandardError_data()
 {
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<int>("count");
@@ -379,6 +367,15 @@ void tst_ChildProcess::keepsTheLastLinesOfStandardError_data()
     QTest::newRow("more lines than asked") << QByteArray("one\ntwo\nthree\nfour") << 2 << QByteArray("three\nfour");
     QTest::newRow("line ends and blank lines at the end")
         << QByteArray("one\r\n\r\ntwo\r\n\n  \n") << 5 << QByteArray("one\n\ntwo");
+    // Wherever a label breaks a line, a line ends: a lone carriage return
+    // and the line and paragraph separators of Unicode count as lines.
+    QTest::newRow("lone carriage returns") << QByteArray("one\rtwo\rthree\r\rfour\r") << 3
+                                           << QByteArray("three\n\nfour");
+    QTest::newRow("Unicode separators") << QByteArray("one\u2028two\u2029three\n") << 2 << QByteArray("two\nthree");
+    QByteArray progress;
+    for (int line = 0; line < 10; ++line)
+        progress += QByteArray("x\r").repeated(60) + "end of line " + QByteArray::number(line) + "\n";
+    QTest::newRow("progress meters") << progress << 3 << QByteArray("x\nx\nend of line 9");
 
     // Far more than is looked at: the tail begins inside a line, which is
     // left out.
@@ -389,17 +386,17 @@ void tst_ChildProcess::keepsTheLastLinesOfStandardError_data()
                                  << QByteArray("line 4997 of the solver's chatter\nline 4998 of the solver's "
                                                "chatter\nline 4999 of the solver's chatter");
     QTest::newRow("one very long line") << QByteArray(100000, 'x') << 3
-                                        << QByteArray(static_cast<qsizetype>(ErrorPipe::tailBytes), 'x');
+                                        << QByteArray(SolverProcess::tailBytes, 'x');
 }
 
-void tst_ChildProcess::keepsTheLastLinesOfStandardError()
+void tst_SolverProcess::keepsTheLastLinesOfStandardError()
 {
     QFETCH(QByteArray, written);
     QFETCH(int, count);
     QFETCH(QByteArray, shown);
     QVERIFY(writeFile(in("said"), written));
     QVERIFY(writeScript(in("solver"), "cat '" + in("said").toUtf8() + "' >&2"));
-    ChildProcess child;
+    SolverProcess child;
     QVERIFY(child.start(bytes(in("solver"))));
     // More than a pipe holds: the program ends only while it is drained.
     QVERIFY(eventually([&] {
@@ -408,8 +405,8 @@ void tst_ChildProcess::keepsTheLastLinesOfStandardError()
     }));
     child.stop();
 
-    QCOMPARE(QByteArray::fromStdString(child.lastErrorLines(count)), shown);
+    QCOMPARE(child.lastErrorLines(count), QString::fromUtf8(shown));
 }
 
-QTEST_GUILESS_MAIN(tst_ChildProcess)
-#include "tst_ChildProcess.moc"
+QTEST_GUILESS_MAIN(tst_SolverProcess)
+#include "tst_SolverProcess.moc"
