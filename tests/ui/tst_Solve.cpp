@@ -377,6 +377,7 @@ private slots:
     void aSolverHasNeitherOurInputNorOurOutput();
 
     void closingTheWindowEndsTheSolveAndTheProgram();
+    void inputDuringTheWaitRunsNoCommand();
 };
 
 // ------------------------------------------------------------- the retry rule
@@ -1012,6 +1013,39 @@ void tst_Solve::closingTheWindowEndsTheSolveAndTheProgram()
     QVERIFY(group != 0);
     QVERIFY(eventually([group] { return liveProcessesInGroup(group) == 0; }, 1000));
     QVERIFY(reaped(group));
+}
+
+// The wait handles events, for a close; the user's keys and clicks meanwhile
+// are dropped: no command runs inside the solve (here Erase, whose shortcut
+// would change the draw mode), and no wall is drawn into the answer.
+void tst_Solve::inputDuringTheWaitRunsNoCommand()
+{
+    SolveFolder folder;
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.installScript("sleep 1.5\ncp answer maze.out.part && mv maze.out.part maze.out"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    drawMaze(*w.maze, {"E....", "##.##", ".....", "....X", "....."});
+    w.Draw_Maze();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    bool typed = false;
+    QTimer::singleShot(600, [&] {
+        QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+        PictureBox* view = frmMainTestAccess::picMaze(w);
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+        typed = true;
+    });
+    const Outcome outcome = solve(w);
+
+    QVERIFY(typed);
+    checkStatus(outcome, w, hasSolution);
+    QCOMPARE(frmMainTestAccess::drawMode(w), modeWall);
+    QCOMPARE(folder.starts(), 1);
+    const QStringList answer{"E.#.", "#.#.", "...X"};
+    QCOMPARE(layoutOf(*w.maze), answer);
+    QCOMPARE(viewOf(w, 3, 4), answer);
 }
 
 QTEST_MAIN(tst_Solve)

@@ -2,6 +2,7 @@
 
 #include "MazeSnapshot.h"
 #include "SolveRetry.h"
+#include "UserInputBlock.h"
 #include "WinApi.h"
 #include "applicationFolder.h"
 #include "frmStatus.h"
@@ -159,15 +160,17 @@ void frmMain::mnuRunSolve_Click()
     readAnswer();
 }
 
-// The window takes no input while the solve waits: no command can run inside
-// it. Each wait takes in what the solver writes to its standard error
-// meanwhile, so that a solver with much to say is not held up by a full
-// pipe; and then handles what came from the window system other than input,
-// so that a close of the window is seen, and the window repaints.
+// Each wait takes in what the solver writes to its standard error meanwhile,
+// so that a solver with much to say is not held up by a full pipe; and then
+// handles what has come for the windows, so that a close of the window is
+// seen and the window repaints. The user's input is dropped: no command may
+// run inside the solve. (Qt's own way of leaving input aside holds back the
+// window system's close requests too.)
 void frmMain::waitForSolver(std::int32_t milliseconds)
 {
     solver.drainFor(milliseconds);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const UserInputBlock noInput;
+    QCoreApplication::processEvents();
 }
 
 // An answer that the reader rejects has already changed the maze: the read
