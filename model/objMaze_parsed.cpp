@@ -41,6 +41,11 @@ constexpr std::array<FactWord, 8> factWords{{
     {"goalfound", FactKind::goal, 0},
 }};
 
+// An honest search lists each cell once at most; four times the cells leave
+// room for a solver that lists some twice, and stop an answer that goes on
+// and on before its lists fill the memory.
+constexpr int listedPerCell = 4;
+
 // The first comma's column is an 8-bit value in the format: a comma further
 // right cannot be told apart from a wrapped one, so such a line is refused.
 constexpr std::size_t lastCommaColumn = 255;
@@ -57,6 +62,11 @@ bool placesOnGrid(FactKind kind)
 {
     return kind == FactKind::blank || kind == FactKind::wall || kind == FactKind::enter
         || kind == FactKind::leave;
+}
+
+bool isListed(FactKind kind)
+{
+    return kind == FactKind::path || kind == FactKind::visited;
 }
 
 // 1-based column of the line's first comma, 0 when it holds none.
@@ -111,6 +121,12 @@ FactLine cellFact(const Point& cell)
     default:
         return FactLine();
     }
+}
+
+std::string pastListBoundWords(const LineReader& in, std::string_view list, int cells)
+{
+    return in.lineName() + " goes past " + std::to_string(listedPerCell * cells) + " " + std::string(list)
+        + " lines, " + std::to_string(listedPerCell) + " for each of the maze's " + std::to_string(cells) + " cells";
 }
 
 std::string truthWord(bool value)
@@ -277,6 +293,12 @@ bool objMaze::applyFact(const LineReader& in, std::string_view line)
         return fail(in.lineName() + " names a position outside 1 to 256");
     if (placesOnGrid(fact->kind) && (*column >= Columns() || *row >= Rows()))
         return fail(in.lineName() + " names a cell outside the maze");
+    if (isListed(fact->kind)) {
+        const int cells = Rows() * Columns();
+        const PointList& list = fact->kind == FactKind::path ? path_ : visited_;
+        if (list.size() >= listedPerCell * cells)
+            return fail(pastListBoundWords(in, fact->word, cells));
+    }
 
     switch (fact->kind) {
     case FactKind::blank:

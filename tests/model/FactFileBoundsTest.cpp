@@ -1,0 +1,116 @@
+#include "FactFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+using namespace factfile;
+
+namespace {
+
+// The memory of this process that is in use (its resident set), in bytes.
+long long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0;
+    long long resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// About 1 MiB of copies of the line, each ended in CR LF: files of tens of
+// MiB are written from it piece by piece, never held whole in memory.
+std::string repeatedLine(const std::string& line)
+{
+    std::string chunk;
+    while (chunk.size() < (1u << 20))
+        chunk += line + "\r\n";
+    return chunk;
+}
+
+void appendCopies(const std::string& file, const std::string& line, std::uintmax_t bytes)
+{
+    const std::string chunk = repeatedLine(line);
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    for (std::uintmax_t written = 0; written < bytes; written += chunk.size())
+        out << chunk;
+}
+
+const std::vector<std::string> largestMazeSize = {"numrows(255).", "numcols(255)."};
+
+// An honest answer of the largest maze: every cell visited once.
+std::string largestHonestAnswer()
+{
+    std::vector<std::string> lines = largestMazeSize;
+    for (int row = 1; row <= 255; ++row)
+        for (int column = 1; column <= 255; ++column)
+            lines.push_back("visited(point(" + std::to_string(row) + "," + std::to_string(column) + ")).");
+    return crlfLines(lines);
+}
+
+} // namespace
+
+// An honest search lists each cell once; the reader takes up to four times
+// the maze's cells in each list and stops at the first line past that.
+TEST(FactFileBoundsTest, ListsStopAtFourTimesTheCells)
+{
+    struct Case {
+        const char* fixture;
+        bool result;
+        int pathSize, visitedSize;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"lists-at-bound.mpf", true, 36, 36, ""},
+        {"visited-past-bound.mpf", false, 0, 36, "line 42 goes past 36 visited lines, 4 for each of the maze's 9 cells"},
+        {"path-past-bound.mpf", false, 36, 0, "line 42 goes past 36 path lines, 4 for each of the maze's 9 cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        objMaze m;
+        ExceptionLog log(m);
+        EXPECT_EQ(m.readParsed(parsedFixture(c.fixture), false), c.result);
+        EXPECT_EQ(m.lastFailure(), c.failure);
+        EXPECT_TRUE(log.codes.empty()) << "the code table has no entry for this reason";
+        EXPECT_EQ(m.getPathSize() - 1, c.pathSize);
+        EXPECT_EQ(m.getVisitedSize() - 1, c.visitedSize);
+        EXPECT_EQ(m.hasSolution(), c.result) << "a line after the failing one is not taken";
+    }
+}
+
+// 64 MiB of lines after the size lines of the largest maze: the read stops
+// early, and the memory stays near what an honest answer takes.
+TEST(FactFileBoundsTest, HugeAnswerStopsEarlyInLittleMemory)
+{
+    struct Case {
+        const char* line;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"visited(point(1,1)).", "line 260103 goes past 260100 visited lines, 4 for each of the maze's 65025 cells"},
+    };
+    TempFolder folder;
+    writeBytes(folder.file("honest.out"), largestHonestAnswer());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto file = folder.file("maze.out");
+        writeBytes(file, crlfLines(largestMazeSize));
+        appendCopies(file, c.line, std::uintmax_t{64} << 20);
+
+        objMaze m;
+        ASSERT_TRUE(m.readParsed(folder.file("honest.out"), false));
+        const long long honestMemory = residentBytes();
+        bool read = true;
+        {
+            HangGuard guard;
+            read = m.readParsed(file, false);
+        }
+        EXPECT_FALSE(read);
+        EXPECT_EQ(m.lastFailure(), c.failure);
+        EXPECT_LT(residentBytes() - honestMemory, 4 << 20) << "bytes more than after the honest answer";
+    }
+}
