@@ -46,6 +46,15 @@ constexpr std::array<FactWord, 8> factWords{{
 // and on before its lists fill the memory.
 constexpr int listedPerCell = 4;
 
+// The largest honest file, a 255 by 255 maze's answer with the solver's "."
+// endings and CR LF, holds 65,025 lines of each of these: a cell line such as
+// "blank(point(255,255))." (24 bytes), a path line (23) and a visited line
+// (26), and a few short lines besides: under 4.6 MiB. Both lists filled to
+// their bound with such lines, and a cell line for each cell, stay under
+// 13.7 MiB. 16 MiB is above both: it stops only what no writer of ours makes,
+// such as a file that goes on growing with lines that no list counts.
+constexpr std::uint64_t maxFactFileBytes = 16 * 1024 * 1024;
+
 // The first comma's column is an 8-bit value in the format: a comma further
 // right cannot be told apart from a wrapped one, so such a line is refused.
 constexpr std::size_t lastCommaColumn = 255;
@@ -234,7 +243,7 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 {
     if (!startRead(fl))
         return false;
-    LineReader in(fl);
+    LineReader in(fl, maxFactFileBytes);
     if (!in.isOpen())
         return fail(in.failure());
     const SizeFacts sizes = readSizeFacts(in);
@@ -257,7 +266,7 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 // cannot be taken; what came before it stays applied.
 bool objMaze::readFactLines(const std::string& fl)
 {
-    LineReader in(fl);
+    LineReader in(fl, maxFactFileBytes);
     if (!in.isOpen())
         return fail(in.failure());
     std::string_view line;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -92,6 +94,8 @@ TEST(FactFileBoundsTest, HugeAnswerStopsEarlyInLittleMemory)
     };
     const Case cases[] = {
         {"visited(point(1,1)).", "line 260103 goes past 260100 visited lines, 4 for each of the maze's 65025 cells"},
+        // Lines that no list counts: only the bytes stop them.
+        {"wall(point(255,255)).", "the file is larger than 16 MiB"},
     };
     TempFolder folder;
     writeBytes(folder.file("honest.out"), largestHonestAnswer());
@@ -113,4 +117,40 @@ TEST(FactFileBoundsTest, HugeAnswerStopsEarlyInLittleMemory)
         EXPECT_EQ(m.lastFailure(), c.failure);
         EXPECT_LT(residentBytes() - honestMemory, 4 << 20) << "bytes more than after the honest answer";
     }
+}
+
+// A solver that goes on appending to its answer after putting it in place:
+// the reader stops at the byte bound instead of following the file. Appending
+// costs far less than reading and applying the lines, so the file grows
+// faster than the read proceeds; without a bound the read would follow it to
+// the writer's last byte.
+TEST(FactFileBoundsTest, AnswerThatGrowsWhileReadIsStopped)
+{
+    TempFolder folder;
+    const auto file = folder.file("maze.out");
+    writeBytes(file, crlfLines(largestMazeSize));
+    constexpr std::uintmax_t writerLimit = std::uintmax_t{64} << 20;
+    std::atomic<bool> readDone = false;
+    std::atomic<std::uintmax_t> appended = 0;
+    std::thread solver([&] {
+        const std::string chunk = repeatedLine("wall(point(1,1)).");
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        while (!readDone && appended < writerLimit) {
+            out << chunk << std::flush;
+            appended += chunk.size();
+        }
+    });
+    while (appended == 0)
+        std::this_thread::yield();
+
+    objMaze m;
+    bool read = true;
+    {
+        HangGuard guard;
+        read = m.readParsed(file, false);
+    }
+    readDone = true;
+    solver.join();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(m.lastFailure(), "the file is larger than 16 MiB");
 }
