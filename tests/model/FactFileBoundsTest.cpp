@@ -54,6 +54,27 @@ std::string largestHonestAnswer()
     return crlfLines(lines);
 }
 
+// Reads the file, about 1 MiB long at first, while another thread appends
+// to it until the read returns (64 MiB at most). A read may see a line cut
+// where the writer has got to; the lines are passed over however they are
+// cut, since no part of them begins with a fact word.
+bool readWhileAppended(objMaze& m, const std::string& file)
+{
+    const std::string chunk = repeatedLine("% no way out yet");
+    writeBytes(file, crlfLines(largestMazeSize) + chunk);
+    std::atomic<bool> readDone = false;
+    std::thread solver([&] {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        for (std::uintmax_t appended = 0; !readDone && appended < (std::uintmax_t{64} << 20); appended += chunk.size())
+            out << chunk << std::flush;
+    });
+    HangGuard guard;
+    const bool read = m.readParsed(file, false);
+    readDone = true;
+    solver.join();
+    return read;
+}
+
 } // namespace
 
 // An honest search lists each cell once; the reader takes up to four times
@@ -119,38 +140,19 @@ TEST(FactFileBoundsTest, HugeAnswerStopsEarlyInLittleMemory)
     }
 }
 
-// A solver that goes on appending to its answer after putting it in place:
-// the reader stops at the byte bound instead of following the file. Appending
-// costs far less than reading and applying the lines, so the file grows
-// faster than the read proceeds; without a bound the read would follow it to
-// the writer's last byte.
+// A solver that goes on appending to its answer after putting it in place.
+// Appending costs far less than reading and applying the lines, so the
+// writer keeps ahead of the read; only a writer that the scheduler holds back
+// long enough lets the read reach the end of the file, and then the attempt
+// is made again. Without a bound every attempt follows the file to the
+// writer's last byte and succeeds.
 TEST(FactFileBoundsTest, AnswerThatGrowsWhileReadIsStopped)
 {
     TempFolder folder;
-    const auto file = folder.file("maze.out");
-    writeBytes(file, crlfLines(largestMazeSize));
-    constexpr std::uintmax_t writerLimit = std::uintmax_t{64} << 20;
-    std::atomic<bool> readDone = false;
-    std::atomic<std::uintmax_t> appended = 0;
-    std::thread solver([&] {
-        const std::string chunk = repeatedLine("wall(point(1,1)).");
-        std::ofstream out(file, std::ios::binary | std::ios::app);
-        while (!readDone && appended < writerLimit) {
-            out << chunk << std::flush;
-            appended += chunk.size();
-        }
-    });
-    while (appended == 0)
-        std::this_thread::yield();
-
     objMaze m;
     bool read = true;
-    {
-        HangGuard guard;
-        read = m.readParsed(file, false);
-    }
-    readDone = true;
-    solver.join();
+    for (int attempt = 0; attempt < 5 && read; ++attempt)
+        read = readWhileAppended(m, folder.file("maze.out"));
     EXPECT_FALSE(read);
     EXPECT_EQ(m.lastFailure(), "the file is larger than 16 MiB");
 }
