@@ -17,7 +17,8 @@ static_assert(blockSize <= LineReader::maxLineLength);
 
 // O_NONBLOCK keeps the open of a pipe without a writer from waiting; once
 // fstat has shown an ordinary file, reads never wait anyway.
-LineReader::LineReader(const std::string& fileName)
+LineReader::LineReader(const std::string& fileName, std::uint64_t maxBytes)
+    : maxBytes_(maxBytes)
 {
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -128,6 +129,9 @@ bool LineReader::refill()
     while (n < 0 && errno == EINTR);
     if (n < 0)
         return fail(std::strerror(errno));
+    bytesRead_ += static_cast<std::uint64_t>(n);
+    if (bytesRead_ > maxBytes_)
+        return failTooLarge();
     begin_ = 0;
     end_ = static_cast<std::size_t>(n);
     return n > 0;
@@ -137,6 +141,15 @@ bool LineReader::failLongLine()
 {
     return fail("line " + std::to_string(lineNumber_ + 1) + " is longer than " + std::to_string(maxLineLength)
                 + " bytes");
+}
+
+// A bound of whole MiB is named in MiB.
+bool LineReader::failTooLarge()
+{
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    const std::string size = maxBytes_ % mebibyte == 0 ? std::to_string(maxBytes_ / mebibyte) + " MiB"
+                                                       : std::to_string(maxBytes_) + " bytes";
+    return fail("the file is larger than " + size);
 }
 
 bool LineReader::fail(std::string words)

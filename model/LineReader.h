@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,17 @@
 // is an ordinary character; the last line needs no end. Bytes pass unchanged.
 //
 // Only an ordinary file is read, and opening never waits (a pipe, a device or
-// a folder is refused). A line longer than any the formats can use, and a
-// read error, end the reading as a failure; failure() says why in plain
-// words.
+// a folder is refused). A line longer than any the formats can use, more
+// bytes than the reader was given as its bound, and a read error, end the
+// reading as a failure; failure() says why in plain words.
 class LineReader {
 public:
     static constexpr std::size_t maxLineLength = 64 * 1024;
+    static constexpr std::uint64_t noByteBound = std::numeric_limits<std::uint64_t>::max();
 
-    explicit LineReader(const std::string& fileName);
+    // The bound counts the bytes as they are read, so a file that goes on
+    // growing while it is read is stopped at it too.
+    explicit LineReader(const std::string& fileName, std::uint64_t maxBytes = noByteBound);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -46,9 +50,12 @@ private:
     bool endLine(std::string_view& line, std::string_view text);
     bool refill();
     bool failLongLine();
+    bool failTooLarge();
     bool fail(std::string words);
 
     int fd_ = -1;
+    std::uint64_t maxBytes_;
+    std::uint64_t bytesRead_ = 0;
     std::vector<char> block_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

@@ -41,6 +41,20 @@ constexpr std::array<FactWord, 8> factWords{{
     {"goalfound", FactKind::goal, 0},
 }};
 
+// An honest search lists each cell once at most; four times the cells leave
+// room for a solver that lists some twice, and stop an answer that goes on
+// and on before its lists fill the memory.
+constexpr int listedPerCell = 4;
+
+// The largest honest file, a 255 by 255 maze's answer with the solver's "."
+// endings and CR LF, holds 65,025 lines of each of these: a cell line such as
+// "blank(point(255,255))." (24 bytes), a path line (23) and a visited line
+// (26), and a few short lines besides: under 4.6 MiB. Both lists filled to
+// their bound with such lines, and a cell line for each cell, stay under
+// 13.7 MiB. 16 MiB is above both: it stops only what no writer of ours makes,
+// such as a file that goes on growing with lines that no list counts.
+constexpr std::uint64_t maxFactFileBytes = 16 * 1024 * 1024;
+
 // The first comma's column is an 8-bit value in the format: a comma further
 // right cannot be told apart from a wrapped one, so such a line is refused.
 constexpr std::size_t lastCommaColumn = 255;
@@ -57,6 +71,11 @@ bool placesOnGrid(FactKind kind)
 {
     return kind == FactKind::blank || kind == FactKind::wall || kind == FactKind::enter
         || kind == FactKind::leave;
+}
+
+bool isListed(FactKind kind)
+{
+    return kind == FactKind::path || kind == FactKind::visited;
 }
 
 // 1-based column of the line's first comma, 0 when it holds none.
@@ -111,6 +130,12 @@ FactLine cellFact(const Point& cell)
     default:
         return FactLine();
     }
+}
+
+std::string pastListBoundWords(const LineReader& in, std::string_view list, int cells)
+{
+    return in.lineName() + " goes past " + std::to_string(listedPerCell * cells) + " " + std::string(list)
+        + " lines, " + std::to_string(listedPerCell) + " for each of the maze's " + std::to_string(cells) + " cells";
 }
 
 std::string truthWord(bool value)
@@ -218,7 +243,7 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 {
     if (!startRead(fl))
         return false;
-    LineReader in(fl);
+    LineReader in(fl, maxFactFileBytes);
     if (!in.isOpen())
         return fail(in.failure());
     const SizeFacts sizes = readSizeFacts(in);
@@ -241,7 +266,7 @@ bool objMaze::readParsed(const std::string& fl, [[maybe_unused]] bool flag)
 // cannot be taken; what came before it stays applied.
 bool objMaze::readFactLines(const std::string& fl)
 {
-    LineReader in(fl);
+    LineReader in(fl, maxFactFileBytes);
     if (!in.isOpen())
         return fail(in.failure());
     std::string_view line;
@@ -277,6 +302,12 @@ bool objMaze::applyFact(const LineReader& in, std::string_view line)
         return fail(in.lineName() + " names a position outside 1 to 256");
     if (placesOnGrid(fact->kind) && (*column >= Columns() || *row >= Rows()))
         return fail(in.lineName() + " names a cell outside the maze");
+    if (isListed(fact->kind)) {
+        const int cells = Rows() * Columns();
+        const PointList& list = fact->kind == FactKind::path ? path_ : visited_;
+        if (list.size() >= listedPerCell * cells)
+            return fail(pastListBoundWords(in, fact->word, cells));
+    }
 
     switch (fact->kind) {
     case FactKind::blank:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -133,5 +134,42 @@ TEST(LineReaderTest, OverlongLineAndReadErrorFail)
         EXPECT_TRUE(reader.failed());
         EXPECT_EQ(reader.failure(), c.failure);
         EXPECT_FALSE(reader.readLine(line)) << "nothing more is read after a failure";
+    }
+}
+
+// A bound on the bytes is counted as they are read, not taken from the size
+// at the open, so a file that grows while it is read is stopped too; a file
+// of exactly the bound reads whole.
+TEST(LineReaderTest, ByteBoundStopsTheRead)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string appendedAfterFirstLine;
+        Lines lines;
+        std::string failure;
+    };
+    const std::string tenLines = crlfLines(Lines(10, "12345678"));
+    const Case cases[] = {
+        {"at the bound", tenLines, "", Lines(10, "12345678"), ""},
+        {"one byte over", tenLines + "x", "", {}, "the file is larger than 100 bytes"},
+        {"growing past it", tenLines.substr(0, 60), tenLines.substr(0, 50), Lines(6, "12345678"),
+         "the file is larger than 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const auto file = folder.file("bound.txt");
+        writeBytes(file, c.bytes);
+        LineReader reader(file, 100);
+        Lines lines;
+        std::string line;
+        while (reader.readLine(line)) {
+            if (lines.empty())
+                std::ofstream(file, std::ios::binary | std::ios::app) << c.appendedAfterFirstLine;
+            lines.push_back(line);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(reader.failure(), c.failure);
     }
 }
