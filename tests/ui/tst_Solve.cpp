@@ -760,6 +760,26 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     QTest::newRow("answer rejected after its size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("rejected-after-size.out")); })
         << 10000 << unreadable << "line 8 holds no comma" << Ends::atOnce << true;
+    // An honest search lists each cell once; this answer names 40 cells of 9.
+    QTest::newRow("answer lists more cells than the maze has")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.copyIn(QStringLiteral(MAZE_FIXTURES "/parsed/visited-past-bound.mpf"), "answer")
+                              && f.installScript("cp answer maze.out.part && mv maze.out.part maze.out"));
+           })
+        << 10000 << unreadable << "line 42 goes past 36 visited lines, 4 for each of the maze's 9 cells"
+        << Ends::atOnce << true;
+    // Lines that no list counts, 20 MB of them before the answer is in
+    // place, and more while it is read.
+    QTest::newRow("answer that keeps growing")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.copyIn(fixture("solved-3x4.out"), "answer")
+                              && f.installScript("line=$(printf 'wall(point(1,1)).\\r')\n"
+                                                 "cp answer maze.out.part\n"
+                                                 "yes \"$line\" | head -c 20000000 >> maze.out.part\n"
+                                                 "mv maze.out.part maze.out\n"
+                                                 "yes \"$line\" | head -c 200000000 >> maze.out"));
+           })
+        << 10000 << unreadable << "the file is larger than 16 MiB" << Ends::atOnce << true;
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
         << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
