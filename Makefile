@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+CLANG_BUILD ?= build-clang
+CLANG_CXX  ?= clang++
 JOBS       := $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # Qt wants a private runtime folder; give the tests one of their own.
@@ -10,7 +12,7 @@ TEST_ENV   := XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/runtime QT_QPA_PLATFORM=offscre
 SCREEN_BENCHES := Animate|OnScreen|Solve255By255
 SAN_FLAGS  := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build run test test-sanitize build-clang bench clean
 
 all: build
 
@@ -37,6 +39,13 @@ test-sanitize: deps
 	cd $(ASAN_BUILD) && XDG_RUNTIME_DIR=$(CURDIR)/$(ASAN_BUILD)/runtime QT_QPA_PLATFORM=offscreen \
 		ctest --output-on-failure -j $(JOBS)
 
+# The programs, and the model's and the solver's tests, built with clang as
+# well as with gcc, so that the code stays C++ that both of Debian's
+# compilers take.
+build-clang: deps
+	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX)
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target maze-workbench maze.exe tst_model tst_solver
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -47,4 +56,4 @@ bench: deps
 		--benchmark_filter='$(SCREEN_BENCHES)'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(CLANG_BUILD)
