@@ -53,11 +53,18 @@ constexpr uid_t nobody = 65534;
 struct Outcome {
     bool saved = false;
     std::string failure;
+    // The child could not be set up for the attempt; failure says why.
+    bool setUpFailed = false;
 };
 
-// Runs attempt in a child process once prepare has set the child up, and
-// gives what it reported; nullopt when the child could not be set up.
-std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, const std::function<Outcome()>& attempt)
+// One step that sets a child process up: the words of its failure, or
+// nothing once it is done.
+using SetUpStep = std::function<std::string()>;
+
+// Runs attempt in a child process once each step has set the child up, and
+// gives what it reported: the attempt's outcome, or the failed step's words.
+// nullopt when the child ended without a report.
+std::optional<Outcome> inChildProcess(const std::vector<SetUpStep>& steps, const std::function<Outcome()>& attempt)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -65,10 +72,17 @@ std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, cons
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (!prepare())
-            ::_exit(2);
-        const Outcome outcome = attempt();
-        const std::string report = (outcome.saved ? "1" : "0") + outcome.failure;
+        std::string report;
+        for (const auto& step : steps) {
+            if (const std::string failed = step(); !failed.empty()) {
+                report = "S" + failed;
+                break;
+            }
+        }
+        if (report.empty()) {
+            const Outcome outcome = attempt();
+            report = (outcome.saved ? "1" : "0") + outcome.failure;
+        }
         const bool sent = ::write(channel[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         ::_exit(sent ? 0 : 3);
     }
@@ -82,7 +96,7 @@ std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, cons
     ::waitpid(child, &status, 0);
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
         return std::nullopt;
-    return Outcome{report[0] == '1', report.substr(1)};
+    return Outcome{report[0] == '1', report.substr(1), report[0] == 'S'};
 }
 
 // A save of the lines, with the writer's words.
@@ -96,21 +110,39 @@ Outcome saveReporting(const std::string& target, const std::vector<std::string>&
     return outcome;
 }
 
+// The one reason to skip a test that needs a user without privileges.
+const std::string cannotBecomeNobody = "running as root and cannot become the user nobody (65534)";
+
 // Root gives up its privileges and becomes nobody; any other user already
 // has none.
-bool becomeUnprivileged()
+std::string becomeUnprivileged()
 {
-    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+    if (::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0))
+        return {};
+    return cannotBecomeNobody;
+}
+
+// The child's writes past limit bytes fail, and SIGXFSZ does what onSignal
+// says.
+SetUpStep limitFileSize(rlim_t limit, sighandler_t onSignal)
+{
+    return [=]() -> std::string {
+        const struct rlimit both {limit, limit};
+        if (::signal(SIGXFSZ, onSignal) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &both) != 0)
+            return std::string("the file-size limit could not be set: ") + std::strerror(errno);
+        return {};
+    };
 }
 
 // Runs the save as a user without privileges: in this process when it has
-// none, else in a child that gives them up. nullopt when neither is possible.
+// none, else in a child that gives them up. nullopt when the child ended
+// without a report.
 std::optional<Outcome> saveUnprivileged(const std::string& target, const std::string& line)
 {
     auto attempt = [&] { return saveReporting(target, {line}); };
     if (::geteuid() != 0)
         return attempt();
-    return inChildProcess(becomeUnprivileged, attempt);
+    return inChildProcess({becomeUnprivileged}, attempt);
 }
 
 Names namesIn(const std::string& folder)
@@ -131,7 +163,7 @@ void giveTo(const std::string& path, uid_t owner)
 // with action (an error number, or the end of the process) instead of
 // running. For a child process only: the filter cannot be taken back. The
 // test program makes only native calls, so the architecture is not checked.
-bool interceptSystemCalls(std::initializer_list<long> calls, std::uint32_t action)
+bool interceptSystemCalls(const std::vector<long>& calls, std::uint32_t action)
 {
     std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     for (const long call : calls) {
@@ -143,9 +175,15 @@ bool interceptSystemCalls(std::initializer_list<long> calls, std::uint32_t actio
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
-bool failSystemCalls(std::initializer_list<long> calls, int error)
+// Each of the given system calls fails with error in the child.
+SetUpStep failSystemCalls(std::vector<long> calls, int error)
 {
-    return interceptSystemCalls(calls, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error));
+    return [calls = std::move(calls), error]() -> std::string {
+        if (interceptSystemCalls(calls, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error)))
+            return {};
+        return std::string("the seccomp filter that fails system calls could not be installed: ")
+             + std::strerror(errno);
+    };
 }
 
 enum class KilledAt { beforeItsCommit, itsRename };
@@ -336,11 +374,7 @@ TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
         const auto file = folder.file("maze.mtf");
         writeBytes(file, "former\r\n");
         const auto outcome = inChildProcess(
-            [] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit {100 * 1024, 100 * 1024};
-                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-            },
+            {limitFileSize(100 * 1024, SIG_IGN)},
             [&] {
                 TextFileWriter writer(file);
                 for (int i = 0; i < 20000; ++i)
@@ -451,9 +485,10 @@ TEST(TextFileWriterTest, PermissionsOfAnUnprivilegedUser)
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         }
         const auto outcome = saveUnprivileged(target, "new");
-        if (!outcome)
-            GTEST_SKIP() << "running as root and cannot become the user nobody (65534)";
         ::chmod(folder.c_str(), 0755);
+        ASSERT_TRUE(outcome) << "the child ended without a report";
+        if (outcome->setUpFailed && outcome->failure == cannotBecomeNobody)
+            GTEST_SKIP() << cannotBecomeNobody;
         EXPECT_EQ(outcome->saved, c.saved);
         EXPECT_EQ(outcome->failure, c.failure);
         if (c.saved) {
@@ -621,7 +656,7 @@ TEST(TextFileWriterTest, ModeThatTheFileSystemCannotKeep)
                 ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
             }
             const auto outcome = inChildProcess(
-                [&] { return failSystemCalls({SYS_fchmod, SYS_fchmodat}, refusal.error); },
+                {failSystemCalls({SYS_fchmod, SYS_fchmodat}, refusal.error)},
                 [&] { return saveReporting(file, {"new"}); });
             ASSERT_TRUE(outcome);
             EXPECT_EQ(outcome->saved, refusal.saved);
@@ -797,17 +832,14 @@ TEST(TextFileWriterTest, SavingInPlaceNeedsRoomForTheWholeFileFirst)
             giveTo(target, nobody);
         else
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        const auto outcome = inChildProcess(
-            [&] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit {c.sizeLimit, c.sizeLimit};
-                return becomeUnprivileged() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0
-                    && (c.reservesAhead || failSystemCalls({SYS_fallocate}, EOPNOTSUPP));
-            },
-            [&] { return saveReporting(target, lines); });
+        std::vector<SetUpStep> steps = {becomeUnprivileged, limitFileSize(c.sizeLimit, SIG_IGN)};
+        if (!c.reservesAhead)
+            steps.push_back(failSystemCalls({SYS_fallocate}, EOPNOTSUPP));
+        const auto outcome = inChildProcess(steps, [&] { return saveReporting(target, lines); });
         ::chmod(folder.c_str(), 0755);
-        if (!outcome)
-            GTEST_SKIP() << "running as root and cannot become the user nobody (65534)";
+        ASSERT_TRUE(outcome) << "the child ended without a report";
+        if (outcome->setUpFailed && outcome->failure == cannotBecomeNobody)
+            GTEST_SKIP() << cannotBecomeNobody;
         EXPECT_EQ(outcome->saved, c.saved);
         EXPECT_EQ(outcome->failure, c.failure);
         const std::string bytes = readBytes(target);
