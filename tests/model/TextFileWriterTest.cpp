@@ -1,5 +1,7 @@
 #include "FileTestSupport.h"
+#include "MazeTestSupport.h"
 #include "TextFileWriter.h"
+#include "ignoreFileSizeSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -401,6 +403,39 @@ TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
         EXPECT_EQ(writer.failure(), "Is a directory");
         EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
         EXPECT_EQ(namesIn(file), Names{"inside"});
+    }
+}
+
+// The programs set SIGXFSZ aside before anything else: a save past the
+// file-size limit then fails in the system's words, in either format, and
+// the former file stays. The child gets the signal as a process does by
+// default, so that only ignoreFileSizeSignal() can keep it alive.
+TEST(TextFileWriterTest, SavePastTheFileSizeLimitFailsAndKeepsTheFormerFile)
+{
+    for (const bool facts : {false, true}) {
+        SCOPED_TRACE(facts ? "fact file" : "maze text file");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        const auto outcome = inChildProcess(
+            {limitFileSize(4 * 1024, SIG_DFL)},
+            [&] {
+                ignoreFileSizeSignal();
+                objMaze maze; // 100 by 100: some 10 KB as maze text, far more as facts
+                maze.setRows(100);
+                maze.setColumns(100);
+                maze.setEntryPoint(pointAt(0, 0));
+                maze.setExitPoint(pointAt(99, 99));
+                Outcome o;
+                o.saved = facts ? maze.writeParsed(file, false) : maze.writeText(file);
+                o.failure = maze.lastFailure();
+                return o;
+            });
+        ASSERT_TRUE(outcome) << "the save ended its process";
+        EXPECT_FALSE(outcome->saved);
+        EXPECT_EQ(outcome->failure, std::strerror(EFBIG));
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
     }
 }
 
