@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +188,56 @@ SetUpStep failSystemCalls(std::vector<long> calls, int error)
              + std::strerror(errno);
     };
 }
+
+// The number of a process that has ended and been reaped.
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Another process holds an exclusive lock on the file while this lives, as
+// a save that runs elsewhere holds its temporary file.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& file)
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+            if (::write(ready[1], &locked, 1) == 1)
+                for (;;)
+                    ::pause(); // until the test ends it
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char locked = 0;
+        held_ = holder_ > 0 && ::read(ready[0], &locked, 1) == 1 && locked == '1';
+        ::close(ready[0]);
+    }
+    ~LockHeldElsewhere()
+    {
+        if (holder_ <= 0)
+            return;
+        ::kill(holder_, SIGKILL);
+        ::waitpid(holder_, nullptr, 0);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    pid_t holder_ = -1;
+    bool held_ = false;
+};
 
 enum class KilledAt { beforeItsCommit, itsRename };
 
@@ -609,7 +660,8 @@ TEST(TextFileWriterTest, FileSystemWithoutUnnamedFiles)
 }
 
 // A save killed before its rename leaves its named temporary file; the next
-// save in the folder removes it, but not the file of a save still running.
+// save in the folder removes it, but not the file of a save of a process
+// that still runs here, even one that holds no lock on it.
 TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
 {
     const TextFileWriterTestAccess withoutUnnamedFiles;
@@ -620,7 +672,7 @@ TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
     EXPECT_EQ(readBytes(file), "former\r\n");
     ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's temporary file";
 
-    const std::string running = ".maze-save." + std::to_string(::getpid()) + ".running";
+    const std::string running = ".maze-save." + std::to_string(::getpid()) + ".Run123";
     writeBytes(folder.file(running), "a save of a live process");
     ASSERT_TRUE(save(folder.file("other.mtf"), "new"));
     EXPECT_EQ(folder.entries(), (Names{running, "maze.mtf", "other.mtf"}));
@@ -649,6 +701,55 @@ TEST(TextFileWriterTest, NamesThatHoldNoProcessNumberAreLeftAlone)
     names.push_back("maze.mtf");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.entries(), names);
+}
+
+// Beside a save lie names that its own kind of writer gives, with the
+// number of a process that is gone, and names that only look so. Only the
+// writer's own shapes go, and of them only those that no one holds locked:
+// a locked one belongs to a save still running elsewhere (in another PID
+// namespace or on another machine), whose process number means nothing here.
+TEST(TextFileWriterTest, ClearingRemovesOnlyUnlockedNamesOfTheWritersOwnShapes)
+{
+    struct Case {
+        const char* what;
+        std::string tail; // after ".maze-save.PID."
+        bool lockedElsewhere;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a named temporary file", "a1B2c3", false, true},
+        {"a numbered name", "17", false, true},
+        {"a user's file that looks like one", "mine.mtf", false, false},
+        {"six characters, not all letters or digits", "ab_c12", false, false},
+        {"seven letters", "abcdefg", false, false},
+        {"a number with a leading zero", "017", false, false},
+        {"nothing after the process number", "", false, false},
+        {"a named temporary file that a running save holds locked", "Q7x9Zk", true, false},
+        {"a numbered name that a running save holds locked", "3", true, false},
+    };
+    TempFolder folder;
+    const std::string start = ".maze-save." + std::to_string(goneProcess()) + ".";
+    std::vector<std::unique_ptr<LockHeldElsewhere>> locks;
+    Names kept = {"maze.mtf"};
+    for (const auto& c : cases) {
+        const auto name = start + c.tail;
+        writeBytes(folder.file(name), "contents");
+        if (c.lockedElsewhere) {
+            locks.push_back(std::make_unique<LockHeldElsewhere>(folder.file(name)));
+            ASSERT_TRUE(locks.back()->held()) << c.what;
+        }
+        if (!c.removed)
+            kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    ASSERT_TRUE(save(folder.file("maze.mtf"), "new"));
+    EXPECT_EQ(folder.entries(), kept);
+    for (const auto& c : cases) {
+        if (!c.removed) {
+            EXPECT_EQ(readBytes(folder.file(start + c.tail)), "contents") << c.what;
+        }
+    }
 }
 
 // Where the file system cannot keep a mode (FAT answers EPERM through the
