@@ -12,18 +12,26 @@ TEST_ENV   := XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/runtime QT_QPA_PLATFORM=offscre
 SCREEN_BENCHES := Animate|OnScreen|Solve255By255
 SAN_FLAGS  := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run test test-sanitize build-clang bench clean
+.PHONY: all deps build programs run test test-sanitize build-clang bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+CONFIGURE  := cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and the solver alone, in the build folder that the tests use
+# too: a first run waits for no test.
+programs: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target maze-workbench maze.exe
+
+run: programs
 	$(BUILD)/bin/maze-workbench
 
 test: build
