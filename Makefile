@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+CLANG_BUILD ?= build-clang
+CLANG_CXX  ?= clang++
 JOBS       := $(shell nproc)
 CMAKE_GEN  := -G Ninja
 # Qt wants a private runtime folder; give the tests one of their own.
@@ -10,18 +12,26 @@ TEST_ENV   := XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)/runtime QT_QPA_PLATFORM=offscre
 SCREEN_BENCHES := Animate|OnScreen|Solve255By255
 SAN_FLAGS  := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
 
-.PHONY: all deps build run test test-sanitize bench clean
+.PHONY: all deps build programs run test test-sanitize build-clang bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+CONFIGURE  := cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program and the solver alone, in the build folder that the tests use
+# too: a first run waits for no test.
+programs: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target maze-workbench maze.exe
+
+run: programs
 	$(BUILD)/bin/maze-workbench
 
 test: build
@@ -37,6 +47,13 @@ test-sanitize: deps
 	cd $(ASAN_BUILD) && XDG_RUNTIME_DIR=$(CURDIR)/$(ASAN_BUILD)/runtime QT_QPA_PLATFORM=offscreen \
 		ctest --output-on-failure -j $(JOBS)
 
+# The programs, and the model's and the solver's tests, built with clang as
+# well as with gcc, so that the code stays C++ that both of Debian's
+# compilers take.
+build-clang: deps
+	cmake -S . -B $(CLANG_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CLANG_CXX)
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target maze-workbench maze.exe tst_model tst_solver
+
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMAZE_BUILD_TESTS=OFF -DMAZE_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
@@ -47,4 +64,4 @@ bench: deps
 		--benchmark_filter='$(SCREEN_BENCHES)'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(CLANG_BUILD)

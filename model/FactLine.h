@@ -6,30 +6,36 @@
 
 class Point;
 
+// A word or an ending of a FactLine: a literal of at most maxLength
+// characters, so that every line fits its place. A longer one, or a text
+// made while the program runs, does not compile. It stands before FactLine
+// rather than inside it: a default argument of FactLine's constructors calls
+// its consteval constructor, which clang 14 refuses for a class nested in
+// the one still being defined.
+class FactLinePart {
+public:
+    static constexpr std::size_t maxLength = 16;
+
+    template <std::size_t N>
+        requires(N - 1 <= maxLength)
+    consteval FactLinePart(const char (&literal)[N])
+        : text_(literal, N - 1)
+    {
+    }
+    constexpr std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 // One position fact of the fact files, word(point(row,column)) with its
 // 1-based row first, put together in place: the writers make tens of
 // thousands of them, and none needs a string of its own. An ending such as
 // the solver's "." may follow.
 class FactLine {
 public:
-    static constexpr std::size_t maxPartLength = 16;
-
-    // A word or an ending: a literal of at most maxPartLength characters, so
-    // that every line fits its place. A longer one, or a text made while the
-    // program runs, does not compile.
-    class Part {
-    public:
-        template <std::size_t N>
-            requires(N - 1 <= maxPartLength)
-        consteval Part(const char (&literal)[N])
-            : text_(literal, N - 1)
-        {
-        }
-        constexpr std::string_view text() const { return text_; }
-
-    private:
-        std::string_view text_;
-    };
+    using Part = FactLinePart;
+    static constexpr std::size_t maxPartLength = Part::maxLength;
 
     // An empty line.
     FactLine() = default;

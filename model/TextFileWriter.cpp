@@ -115,9 +115,32 @@ std::string temporaryNameStart(const std::string& folder)
     return folder + "/" + temporaryPrefix + std::to_string(::getpid()) + ".";
 }
 
-// The process that gave a temporary name: the digits between the prefix and
-// the next dot, all of them, as long as they make a process number. Any
-// other name is someone else's.
+// A number as std::to_string writes it: decimal digits without a leading
+// zero, within T's range.
+template <typename T>
+std::optional<T> writtenNumber(std::string_view text)
+{
+    if (text.empty() || (text.size() > 1 && text.front() == '0')
+        || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// What mkostemp puts in place of its six X: letters and digits.
+bool isUniqueSuffix(std::string_view text)
+{
+    constexpr std::string_view lettersAndDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    return text.size() == 6 && text.find_first_not_of(lettersAndDigits) == std::string_view::npos;
+}
+
+// The process that gave a temporary name, for a name of exactly the shapes
+// the writer gives: the prefix, the process number, a dot, and then the
+// count of the unnamed road's link or mkostemp's six letters and digits.
+// Any other name is someone else's, however much it looks like one.
 std::optional<pid_t> temporaryNameOwner(std::string_view name)
 {
     if (!name.starts_with(temporaryPrefix))
@@ -126,27 +149,66 @@ std::optional<pid_t> temporaryNameOwner(std::string_view name)
     const auto dot = name.find('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    const char* digitsEnd = name.data() + dot;
-    pid_t owner = 0;
-    const auto [end, error] = std::from_chars(name.data(), digitsEnd, owner);
-    if (error != std::errc() || end != digitsEnd || owner <= 0)
+    const auto owner = writtenNumber<pid_t>(name.substr(0, dot));
+    const auto rest = name.substr(dot + 1);
+    if (!owner || *owner <= 0 || !(writtenNumber<unsigned>(rest) || isUniqueSuffix(rest)))
         return std::nullopt;
     return owner;
+}
+
+bool processRuns(pid_t process)
+{
+    return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
+// The name still leads to the open file, an ordinary one, and not to
+// another file put in its place since it was opened.
+bool namesOpenFile(const std::string& path, int fd)
+{
+    struct stat named {}, opened {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(named.st_mode)
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Takes the lock that every writer holds on its temporary file from its
+// making until it is renamed or removed. False only when someone else holds
+// it; where the file system has no locks, no one can, and nothing is lost.
+bool lockTemporary(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Removes a leftover whose lock can be taken: its save has ended, wherever
+// it ran. The lock is held while the name goes, and the name must still be
+// the file that was locked.
+void removeIfAbandoned(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(path, fd))
+        ::unlink(path.c_str());
+    ::close(fd);
 }
 
 // A save killed before its rename leaves its temporary file: on the named
 // road the file it wrote into, on the unnamed one the finished file once it
 // got its name. Each save removes, before it starts, those in its folder
-// whose process is gone; a save still running in another process keeps its
-// own. One listing of the folder per save.
+// that no running save holds locked. The lock decides: a save that still
+// runs holds it wherever it runs, also in another PID namespace or on
+// another machine, where its process number says nothing here. The number
+// is asked as well, on this machine's terms: a process that runs here keeps
+// its file even when it holds no lock (a writer from before the lock), at
+// the cost of a leftover staying until a later save while its number
+// belongs to another process. One listing of the folder per save.
 void clearLeftovers(const std::string& folder)
 {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const auto owner = temporaryNameOwner(entry->path().filename().native());
-        if (owner && ::kill(*owner, 0) != 0 && errno == ESRCH)
-            ::unlink(entry->path().c_str());
+        if (owner && !processRuns(*owner))
+            removeIfAbandoned(entry->path());
     }
 }
 
@@ -222,6 +284,9 @@ bool TextFileWriter::openBeside(const std::string& folder)
     fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0)
         return false;
+    // No one else can reach a file without a name: the lock is there before
+    // the link gives it one.
+    lockTemporary(fd_);
     if (replacing_)
         keepOwnerAndMode();
     return true;
@@ -229,13 +294,28 @@ bool TextFileWriter::openBeside(const std::string& folder)
 
 // Where the file system has no files without a name, the temporary file gets
 // a recognisable name at once; a save killed before its commit leaves it,
-// and the next save in that folder clears it.
+// and the next save in that folder clears it. Between the making and the
+// lock, a save elsewhere that clears leftovers can take the lock first and
+// remove the name: the file is then no longer this writer's to rename, and
+// a fresh one is made.
 bool TextFileWriter::openNamedBeside(const std::string& folder)
 {
-    std::string name = temporaryNameStart(folder) + "XXXXXX";
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
+    constexpr int attempts = 5;
+    std::string name;
+    for (int attempt = 0; attempt < attempts && fd_ < 0; ++attempt) {
+        name = temporaryNameStart(folder) + "XXXXXX";
+        fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd_ < 0)
+            return false;
+        if (!lockTemporary(fd_) || !namesOpenFile(name, fd_)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    if (fd_ < 0) {
+        errno = EAGAIN;
         return false;
+    }
     namedTemporary_ = name;
     if (replacing_)
         keepOwnerAndMode();
@@ -244,12 +324,12 @@ bool TextFileWriter::openNamedBeside(const std::string& folder)
     return true;
 }
 
-// The direct-write fallback: the folder takes no temporary file (the user
-// may not write it), yet the target itself may be writable, and then writing it in place is the only
-// save there is. Everything is held in memory until the commit, so a writer
-// that does not commit leaves the target untouched, and the commit writes
-// only once the disk holds the whole new file. A target that did not exist
-// before is removed again unless the commit succeeds.
+// The direct-write fallback: the folder refuses new files (the user may not
+// write it), yet the target itself may be writable, and then writing it in
+// place is the only save there is. Everything is held in memory until the
+// commit, so a writer that does not commit leaves the target untouched, and
+// the commit writes only once the disk holds the whole new file. A target
+// that did not exist before is removed again unless the commit succeeds.
 void TextFileWriter::openInPlace()
 {
     const int flags = O_WRONLY | O_CLOEXEC | (replacing_ ? 0 : O_CREAT | O_EXCL);
@@ -409,6 +489,10 @@ void TextFileWriter::discard()
 {
     if (fd_ < 0)
         return;
+    // The temporary file goes while its lock is still held.
+    if (!namedTemporary_.empty())
+        ::unlink(namedTemporary_.c_str());
+    namedTemporary_.clear();
     // After a commit the file is complete on disk under its name: the close
     // can no longer undo the save, so its result does not count.
     ::close(fd_);
@@ -416,7 +500,4 @@ void TextFileWriter::discard()
     if (createdTarget_)
         ::unlink(target_.c_str());
     createdTarget_ = false;
-    if (!namedTemporary_.empty())
-        ::unlink(namedTemporary_.c_str());
-    namedTemporary_.clear();
 }

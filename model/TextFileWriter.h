@@ -11,9 +11,19 @@
 // the target once all of it is on disk. A writer destroyed without a
 // successful commit leaves nothing behind, and neither does a process killed
 // before the commit. On a file system without files that have no name the
-// temporary file is named at once. A save killed during its commit, or on
-// such a file system before it, leaves its temporary file, which the next
-// save in that folder clears.
+// temporary file is named at once. The writer holds an exclusive flock on
+// its temporary file from its making until it is renamed or removed. A save
+// killed during its commit, or on such a file system before it, leaves its
+// temporary file; the next save in that folder removes it once it can take
+// its lock, and leaves every other name alone.
+//
+// Where the folder refuses new files (the user may not write it) while the
+// target itself may be written, there is no room for a temporary file, and
+// the target is written in place. That road keeps the
+// promise above only as far as it can: nothing reaches the target before
+// the commit, which first makes sure the disk holds the whole new file; but
+// a process killed during the commit, or a write that fails in its midst,
+// leaves the target part new and part old.
 //
 // The target is replaced as a save in place would change it: a symbolic link
 // is followed and the file it names is replaced (the link stays), the
@@ -30,10 +40,12 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
-    // Takes an exclusive flock on the file being written without waiting. The
-    // lock moves with the file to the target's name and holds until commit()
-    // has renamed and closed it, so a reader that locks the target waits for
-    // the writer to let go of it.
+    // Makes sure of an exclusive flock on the file being written, without
+    // waiting: a temporary file has it from its making, a target written in
+    // place gets it here. False where it cannot be had. The lock moves with
+    // the file to the target's name and holds until commit() has renamed and
+    // closed it, so a reader that locks the target waits for the writer to
+    // let go of it.
     bool lockExclusive();
     bool writeLine(std::string_view line);
     bool commit();
@@ -68,7 +80,7 @@ private:
     // Where the file system has no files without a name: the temporary
     // file's name, which the commit renames over the target.
     std::string namedTemporary_;
-    // The folder takes no file without a name, so the target is written in place.
+    // The folder refuses new files, so the target is written in place.
     bool inPlace_ = false;
     // The writer made the target itself and removes it unless it commits.
     bool createdTarget_ = false;

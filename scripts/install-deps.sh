@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build
+    clang  # the code is built with clang as well as with gcc
     libgtest-dev libbenchmark-dev
     qt6-base-dev libxkbcommon-dev
     xvfb xauth

@@ -1,5 +1,7 @@
 #include "FileTestSupport.h"
+#include "MazeTestSupport.h"
 #include "TextFileWriter.h"
+#include "ignoreFileSizeSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,11 +56,18 @@ constexpr uid_t nobody = 65534;
 struct Outcome {
     bool saved = false;
     std::string failure;
+    // The child could not be set up for the attempt; failure says why.
+    bool setUpFailed = false;
 };
 
-// Runs attempt in a child process once prepare has set the child up, and
-// gives what it reported; nullopt when the child could not be set up.
-std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, const std::function<Outcome()>& attempt)
+// One step that sets a child process up: the words of its failure, or
+// nothing once it is done.
+using SetUpStep = std::function<std::string()>;
+
+// Runs attempt in a child process once each step has set the child up, and
+// gives what it reported: the attempt's outcome, or the failed step's words.
+// nullopt when the child ended without a report.
+std::optional<Outcome> inChildProcess(const std::vector<SetUpStep>& steps, const std::function<Outcome()>& attempt)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -65,10 +75,17 @@ std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, cons
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        if (!prepare())
-            ::_exit(2);
-        const Outcome outcome = attempt();
-        const std::string report = (outcome.saved ? "1" : "0") + outcome.failure;
+        std::string report;
+        for (const auto& step : steps) {
+            if (const std::string failed = step(); !failed.empty()) {
+                report = "S" + failed;
+                break;
+            }
+        }
+        if (report.empty()) {
+            const Outcome outcome = attempt();
+            report = (outcome.saved ? "1" : "0") + outcome.failure;
+        }
         const bool sent = ::write(channel[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
         ::_exit(sent ? 0 : 3);
     }
@@ -82,7 +99,7 @@ std::optional<Outcome> inChildProcess(const std::function<bool()>& prepare, cons
     ::waitpid(child, &status, 0);
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || report.empty())
         return std::nullopt;
-    return Outcome{report[0] == '1', report.substr(1)};
+    return Outcome{report[0] == '1', report.substr(1), report[0] == 'S'};
 }
 
 // A save of the lines, with the writer's words.
@@ -96,21 +113,39 @@ Outcome saveReporting(const std::string& target, const std::vector<std::string>&
     return outcome;
 }
 
+// The one reason to skip a test that needs a user without privileges.
+const std::string cannotBecomeNobody = "running as root and cannot become the user nobody (65534)";
+
 // Root gives up its privileges and becomes nobody; any other user already
 // has none.
-bool becomeUnprivileged()
+std::string becomeUnprivileged()
 {
-    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+    if (::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0))
+        return {};
+    return cannotBecomeNobody;
+}
+
+// The child's writes past limit bytes fail, and SIGXFSZ does what onSignal
+// says.
+SetUpStep limitFileSize(rlim_t limit, sighandler_t onSignal)
+{
+    return [=]() -> std::string {
+        const struct rlimit both {limit, limit};
+        if (::signal(SIGXFSZ, onSignal) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &both) != 0)
+            return std::string("the file-size limit could not be set: ") + std::strerror(errno);
+        return {};
+    };
 }
 
 // Runs the save as a user without privileges: in this process when it has
-// none, else in a child that gives them up. nullopt when neither is possible.
+// none, else in a child that gives them up. nullopt when the child ended
+// without a report.
 std::optional<Outcome> saveUnprivileged(const std::string& target, const std::string& line)
 {
     auto attempt = [&] { return saveReporting(target, {line}); };
     if (::geteuid() != 0)
         return attempt();
-    return inChildProcess(becomeUnprivileged, attempt);
+    return inChildProcess({becomeUnprivileged}, attempt);
 }
 
 Names namesIn(const std::string& folder)
@@ -131,7 +166,7 @@ void giveTo(const std::string& path, uid_t owner)
 // with action (an error number, or the end of the process) instead of
 // running. For a child process only: the filter cannot be taken back. The
 // test program makes only native calls, so the architecture is not checked.
-bool interceptSystemCalls(std::initializer_list<long> calls, std::uint32_t action)
+bool interceptSystemCalls(const std::vector<long>& calls, std::uint32_t action)
 {
     std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     for (const long call : calls) {
@@ -143,10 +178,66 @@ bool interceptSystemCalls(std::initializer_list<long> calls, std::uint32_t actio
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
-bool failSystemCalls(std::initializer_list<long> calls, int error)
+// Each of the given system calls fails with error in the child.
+SetUpStep failSystemCalls(std::vector<long> calls, int error)
 {
-    return interceptSystemCalls(calls, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error));
+    return [calls = std::move(calls), error]() -> std::string {
+        if (interceptSystemCalls(calls, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(error)))
+            return {};
+        return std::string("the seccomp filter that fails system calls could not be installed: ")
+             + std::strerror(errno);
+    };
 }
+
+// The number of a process that has ended and been reaped.
+pid_t goneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Another process holds an exclusive lock on the file while this lives, as
+// a save that runs elsewhere holds its temporary file.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& file)
+    {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        holder_ = ::fork();
+        if (holder_ == 0) {
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+            if (::write(ready[1], &locked, 1) == 1)
+                for (;;)
+                    ::pause(); // until the test ends it
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char locked = 0;
+        held_ = holder_ > 0 && ::read(ready[0], &locked, 1) == 1 && locked == '1';
+        ::close(ready[0]);
+    }
+    ~LockHeldElsewhere()
+    {
+        if (holder_ <= 0)
+            return;
+        ::kill(holder_, SIGKILL);
+        ::waitpid(holder_, nullptr, 0);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    pid_t holder_ = -1;
+    bool held_ = false;
+};
 
 enum class KilledAt { beforeItsCommit, itsRename };
 
@@ -336,11 +427,7 @@ TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
         const auto file = folder.file("maze.mtf");
         writeBytes(file, "former\r\n");
         const auto outcome = inChildProcess(
-            [] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit {100 * 1024, 100 * 1024};
-                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-            },
+            {limitFileSize(100 * 1024, SIG_IGN)},
             [&] {
                 TextFileWriter writer(file);
                 for (int i = 0; i < 20000; ++i)
@@ -367,6 +454,39 @@ TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
         EXPECT_EQ(writer.failure(), "Is a directory");
         EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
         EXPECT_EQ(namesIn(file), Names{"inside"});
+    }
+}
+
+// The programs set SIGXFSZ aside before anything else: a save past the
+// file-size limit then fails in the system's words, in either format, and
+// the former file stays. The child gets the signal as a process does by
+// default, so that only ignoreFileSizeSignal() can keep it alive.
+TEST(TextFileWriterTest, SavePastTheFileSizeLimitFailsAndKeepsTheFormerFile)
+{
+    for (const bool facts : {false, true}) {
+        SCOPED_TRACE(facts ? "fact file" : "maze text file");
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        const auto outcome = inChildProcess(
+            {limitFileSize(4 * 1024, SIG_DFL)},
+            [&] {
+                ignoreFileSizeSignal();
+                objMaze maze; // 100 by 100: some 10 KB as maze text, far more as facts
+                maze.setRows(100);
+                maze.setColumns(100);
+                maze.setEntryPoint(pointAt(0, 0));
+                maze.setExitPoint(pointAt(99, 99));
+                Outcome o;
+                o.saved = facts ? maze.writeParsed(file, false) : maze.writeText(file);
+                o.failure = maze.lastFailure();
+                return o;
+            });
+        ASSERT_TRUE(outcome) << "the save ended its process";
+        EXPECT_FALSE(outcome->saved);
+        EXPECT_EQ(outcome->failure, std::strerror(EFBIG));
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
     }
 }
 
@@ -451,9 +571,10 @@ TEST(TextFileWriterTest, PermissionsOfAnUnprivilegedUser)
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         }
         const auto outcome = saveUnprivileged(target, "new");
-        if (!outcome)
-            GTEST_SKIP() << "running as root and cannot become the user nobody (65534)";
         ::chmod(folder.c_str(), 0755);
+        ASSERT_TRUE(outcome) << "the child ended without a report";
+        if (outcome->setUpFailed && outcome->failure == cannotBecomeNobody)
+            GTEST_SKIP() << cannotBecomeNobody;
         EXPECT_EQ(outcome->saved, c.saved);
         EXPECT_EQ(outcome->failure, c.failure);
         if (c.saved) {
@@ -539,7 +660,8 @@ TEST(TextFileWriterTest, FileSystemWithoutUnnamedFiles)
 }
 
 // A save killed before its rename leaves its named temporary file; the next
-// save in the folder removes it, but not the file of a save still running.
+// save in the folder removes it, but not the file of a save of a process
+// that still runs here, even one that holds no lock on it.
 TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
 {
     const TextFileWriterTestAccess withoutUnnamedFiles;
@@ -550,7 +672,7 @@ TEST(TextFileWriterTest, NextSaveClearsWhatAKilledSaveLeft)
     EXPECT_EQ(readBytes(file), "former\r\n");
     ASSERT_EQ(folder.entries().size(), 2u) << "the killed save's temporary file";
 
-    const std::string running = ".maze-save." + std::to_string(::getpid()) + ".running";
+    const std::string running = ".maze-save." + std::to_string(::getpid()) + ".Run123";
     writeBytes(folder.file(running), "a save of a live process");
     ASSERT_TRUE(save(folder.file("other.mtf"), "new"));
     EXPECT_EQ(folder.entries(), (Names{running, "maze.mtf", "other.mtf"}));
@@ -579,6 +701,55 @@ TEST(TextFileWriterTest, NamesThatHoldNoProcessNumberAreLeftAlone)
     names.push_back("maze.mtf");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(folder.entries(), names);
+}
+
+// Beside a save lie names that its own kind of writer gives, with the
+// number of a process that is gone, and names that only look so. Only the
+// writer's own shapes go, and of them only those that no one holds locked:
+// a locked one belongs to a save still running elsewhere (in another PID
+// namespace or on another machine), whose process number means nothing here.
+TEST(TextFileWriterTest, ClearingRemovesOnlyUnlockedNamesOfTheWritersOwnShapes)
+{
+    struct Case {
+        const char* what;
+        std::string tail; // after ".maze-save.PID."
+        bool lockedElsewhere;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a named temporary file", "a1B2c3", false, true},
+        {"a numbered name", "17", false, true},
+        {"a user's file that looks like one", "mine.mtf", false, false},
+        {"six characters, not all letters or digits", "ab_c12", false, false},
+        {"seven letters", "abcdefg", false, false},
+        {"a number with a leading zero", "017", false, false},
+        {"nothing after the process number", "", false, false},
+        {"a named temporary file that a running save holds locked", "Q7x9Zk", true, false},
+        {"a numbered name that a running save holds locked", "3", true, false},
+    };
+    TempFolder folder;
+    const std::string start = ".maze-save." + std::to_string(goneProcess()) + ".";
+    std::vector<std::unique_ptr<LockHeldElsewhere>> locks;
+    Names kept = {"maze.mtf"};
+    for (const auto& c : cases) {
+        const auto name = start + c.tail;
+        writeBytes(folder.file(name), "contents");
+        if (c.lockedElsewhere) {
+            locks.push_back(std::make_unique<LockHeldElsewhere>(folder.file(name)));
+            ASSERT_TRUE(locks.back()->held()) << c.what;
+        }
+        if (!c.removed)
+            kept.push_back(name);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    ASSERT_TRUE(save(folder.file("maze.mtf"), "new"));
+    EXPECT_EQ(folder.entries(), kept);
+    for (const auto& c : cases) {
+        if (!c.removed) {
+            EXPECT_EQ(readBytes(folder.file(start + c.tail)), "contents") << c.what;
+        }
+    }
 }
 
 // Where the file system cannot keep a mode (FAT answers EPERM through the
@@ -621,7 +792,7 @@ TEST(TextFileWriterTest, ModeThatTheFileSystemCannotKeep)
                 ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
             }
             const auto outcome = inChildProcess(
-                [&] { return failSystemCalls({SYS_fchmod, SYS_fchmodat}, refusal.error); },
+                {failSystemCalls({SYS_fchmod, SYS_fchmodat}, refusal.error)},
                 [&] { return saveReporting(file, {"new"}); });
             ASSERT_TRUE(outcome);
             EXPECT_EQ(outcome->saved, refusal.saved);
@@ -797,17 +968,14 @@ TEST(TextFileWriterTest, SavingInPlaceNeedsRoomForTheWholeFileFirst)
             giveTo(target, nobody);
         else
             ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-        const auto outcome = inChildProcess(
-            [&] {
-                ::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit {c.sizeLimit, c.sizeLimit};
-                return becomeUnprivileged() && ::setrlimit(RLIMIT_FSIZE, &limit) == 0
-                    && (c.reservesAhead || failSystemCalls({SYS_fallocate}, EOPNOTSUPP));
-            },
-            [&] { return saveReporting(target, lines); });
+        std::vector<SetUpStep> steps = {becomeUnprivileged, limitFileSize(c.sizeLimit, SIG_IGN)};
+        if (!c.reservesAhead)
+            steps.push_back(failSystemCalls({SYS_fallocate}, EOPNOTSUPP));
+        const auto outcome = inChildProcess(steps, [&] { return saveReporting(target, lines); });
         ::chmod(folder.c_str(), 0755);
-        if (!outcome)
-            GTEST_SKIP() << "running as root and cannot become the user nobody (65534)";
+        ASSERT_TRUE(outcome) << "the child ended without a report";
+        if (outcome->setUpFailed && outcome->failure == cannotBecomeNobody)
+            GTEST_SKIP() << cannotBecomeNobody;
         EXPECT_EQ(outcome->saved, c.saved);
         EXPECT_EQ(outcome->failure, c.failure);
         const std::string bytes = readBytes(target);

@@ -12,15 +12,14 @@
 #include <random>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace searchcheck;
 namespace fs = std::filesystem;
@@ -43,29 +42,37 @@ public:
     };
 
     // Starts maze.exe with no arguments from another working folder and
-    // waits for it, collecting what it says on standard error.
-    Run run(const std::string& workingFolder = fs::temp_directory_path().string()) const
+    // waits for it, collecting what it says on standard error. Given a
+    // file-size limit, the solver runs under it with SIGXFSZ as a process
+    // gets it by default, so that only the solver itself can set it aside.
+    Run run(const std::string& workingFolder = fs::temp_directory_path().string(),
+            std::optional<rlim_t> fileSizeLimit = std::nullopt) const
     {
         Run result;
         int pipeEnds[2];
         if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
             return result;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
         const std::string program = file("maze.exe");
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        pid_t pid = 0;
-        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipeEnds[1], STDERR_FILENO);
+            if (::chdir(workingFolder.c_str()) != 0)
+                ::_exit(126);
+            if (fileSizeLimit) {
+                const struct rlimit limit {*fileSizeLimit, *fileSizeLimit};
+                if (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    ::_exit(126);
+            }
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
         ::close(pipeEnds[1]);
         char buffer[512];
-        for (ssize_t n; spawned == 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; pid > 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
             result.errors.append(buffer, static_cast<std::size_t>(n));
         ::close(pipeEnds[0]);
         int status = 0;
-        if (spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             result.status = WEXITSTATUS(status);
         return result;
     }
@@ -369,6 +376,22 @@ TEST(SolverRunTest, AnAnswerThatCannotBeWrittenSaysWhy)
         EXPECT_NE(run.status, 0);
         EXPECT_EQ(run.errors, "maze.exe: maze.out could not be written to " + folder.file("maze.out")
                                   + ": it is not an ordinary file\n");
+    }
+    {
+        // The answer of a 60 by 60 open maze is some 90 KB. The former
+        // answer, seen through a second name, is never written into; its
+        // name goes, as after every run without an answer.
+        SCOPED_TRACE("the answer passes the file-size limit");
+        SolverFolder folder;
+        writeInput(folder.file("maze.in"), Picture(60, std::string(60, '.')), {0, 0}, {59, 59}, srchBreadth);
+        writeBytes(folder.file("maze.out"), "old answer\r\n");
+        fs::create_hard_link(folder.file("maze.out"), folder.file("old.out"));
+        const auto run = folder.run(fs::temp_directory_path().string(), 8 * 1024);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, "maze.exe: maze.out could not be written to " + folder.file("maze.out") + ": "
+                                  + std::strerror(EFBIG) + "\n");
+        EXPECT_EQ(readBytes(folder.file("old.out")), "old answer\r\n");
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"maze.exe", "maze.in", "old.out"}));
     }
     SCOPED_TRACE("folder that takes no new file");
     SolverFolder folder;
