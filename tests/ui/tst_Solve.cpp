@@ -375,9 +375,11 @@ private slots:
     void aSolverMayWriteOnAfterItsAnswer();
     void solversLeftRunningNeedNoThreadEach();
     void aSolverHasNeitherOurInputNorOurOutput();
-
-    void closingTheWindowEndsTheSolveAndTheProgram();
     void inputDuringTheWaitRunsNoCommand();
+
+    // Last: it ends the application's event loop, after which no modal
+    // window of a later test would wait for its user.
+    void closingTheWindowEndsTheSolveAndTheProgram();
 };
 
 // ------------------------------------------------------------- the retry rule
