@@ -344,6 +344,17 @@ using Try = SolveRetry::Outcome;
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back for a while (256 MiB by default),
+// so that a late use of it is caught. A solver that writes without pause has
+// Qt allocate and free its reads at a great rate, and that quarantine would
+// count as growth; a small one leaves the memory checks above their meaning.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+#endif
+
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Ends)
 Q_DECLARE_METATYPE(SolveRetry::Outcome)
