@@ -8,7 +8,7 @@ packages=(
     clang  # the code is built with clang as well as with gcc
     libgtest-dev libbenchmark-dev
     qt6-base-dev libxkbcommon-dev
-    xvfb xauth
+    xvfb xauth libxcb1-dev  # a window manager's close request in the solve tests
     dosfstools fusefat  # a FAT file system through FUSE, for the writer's tests
 )
 

@@ -1,6 +1,7 @@
 #include "ProcessTestSupport.h"
 #include "SolveRetry.h"
 #include "UiTestSupport.h"
+#include "WindowManagerSupport.h"
 #include "WinApi.h"
 #include "applicationFolder.h"
 #include "frmStatus.h"
@@ -1031,7 +1032,9 @@ void tst_Solve::closingTheWindowEndsTheSolveAndTheProgram()
     QTimer::singleShot(700, [&] {
         group = frmMainTestAccess::solverPid(w);
         sinceClose.start();
-        closeByCloseBox(&w);
+        // On an X display the request travels as a window manager's does.
+        if (!WindowManager::askToClose(&w))
+            closeByCloseBox(&w);
     });
     // Only the close ends the program in time.
     QTimer::singleShot(15000, [] { QCoreApplication::exit(1); });
