@@ -354,6 +354,13 @@ extern "C" const char* __asan_default_options()
 {
     return "quarantine_size_mb=16";
 }
+
+// On a real X display Qt talks to the session bus, and the D-Bus library
+// keeps a buffer of its own to the end; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
 #endif
 
 Q_DECLARE_METATYPE(Setup)
