@@ -942,8 +942,8 @@ void tst_Solve::aSolverMayWriteOnAfterItsAnswer()
     QVERIFY(eventually([pid] { return reaped(pid); }, 5000));
 }
 
-// Solvers that stay after answering are waited for by one helper at most,
-// however many solves left them, and each is reaped once it has ended.
+// Solvers that stay after answering need no thread of ours, however many
+// solves left them, and each is reaped once it has ended.
 void tst_Solve::solversLeftRunningNeedNoThreadEach()
 {
     SolveFolder folder;

@@ -57,9 +57,10 @@ int errorNumberIn(const QString& words)
     return found;
 }
 
-// Solvers that were left to run on after their answer, until each has ended.
-// The list is never destroyed, so that one still running when the program
-// ends is left running rather than killed by QProcess's destructor.
+// Solvers that were left to run on after their answer, owned here until each
+// has ended. Neither the list nor what it holds is destroyed when the program
+// ends: QProcess's destructor would kill a solver that still runs, which is
+// left to run on instead.
 std::set<QProcess*>& lingeringSolvers()
 {
     static auto* solvers = new std::set<QProcess*>;
