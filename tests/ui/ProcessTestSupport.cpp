@@ -113,16 +113,37 @@ long long bytesInUnnamedOpenFiles()
     return bytes;
 }
 
-long long residentBytes()
+namespace {
+
+// A field of /proc/self/status that counts kilobytes, in bytes.
+long long statusBytes(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
     }
     return -1;
+}
+
+} // namespace
+
+long long residentBytes()
+{
+    return statusBytes("VmRSS:");
+}
+
+bool resetPeakResidentBytes()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+long long peakResidentBytes()
+{
+    return statusBytes("VmHWM:");
 }
 
 } // namespace ProcessTest

@@ -35,4 +35,9 @@ long long bytesInUnnamedOpenFiles();
 // The memory of this process that is in use (its resident set), in bytes.
 long long residentBytes();
 
+// The most memory this process has held in use since the last reset: a
+// buffer that grew and was freed again between two looks still counts.
+bool resetPeakResidentBytes();
+long long peakResidentBytes();
+
 } // namespace ProcessTest

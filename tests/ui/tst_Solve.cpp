@@ -24,12 +24,17 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 using namespace UiTest;
@@ -38,7 +43,9 @@ using DialogTest::ModalScript;
 using ProcessTest::bytesInUnnamedOpenFiles;
 using ProcessTest::eventually;
 using ProcessTest::liveProcessesInGroup;
+using ProcessTest::peakResidentBytes;
 using ProcessTest::reaped;
+using ProcessTest::resetPeakResidentBytes;
 using ProcessTest::residentBytes;
 using ProcessTest::threadCount;
 
@@ -56,44 +63,72 @@ QByteArray contentOf(const QString& path)
 }
 
 // A private application folder for one test: the solve writes, deletes and
-// starts its files here. The solver scripts note each start in "starts".
+// starts its files here. The solver scripts note each start in "starts", and
+// the folder they were started in as "$start". Its name is bytes, as the
+// system has it, and need not be valid UTF-8; the names in it are.
 class SolveFolder {
 public:
-    explicit SolveFolder(const QString& nameTemplate = QString())
-        : dir_(nameTemplate.isEmpty() ? QDir::tempPath() + QStringLiteral("/tst_Solve-XXXXXX") : nameTemplate)
+    explicit SolveFolder(const std::string& nameStart = QFile::encodeName(QDir::tempPath()).toStdString() + "/tst_Solve-")
     {
-        setApplicationFolder(QFile::encodeName(dir_.path()).toStdString());
+        std::string name = nameStart + "XXXXXX";
+        if (::mkdtemp(name.data()) != nullptr)
+            root_ = name;
+        setApplicationFolder(root_);
     }
     ~SolveFolder()
     {
         for (const QString& name : immutable_)
-            setImmutable(QFile::encodeName(file(name)).toStdString(), false);
+            setImmutable(file(name), false);
+        noNewFiles_.reset();
+        if (lockedBy_ >= 0)
+            ::close(lockedBy_);
+        std::error_code ignored;
+        if (!root_.empty())
+            std::filesystem::remove_all(root_, ignored);
         setApplicationFolder("");
     }
     SolveFolder(const SolveFolder&) = delete;
     SolveFolder& operator=(const SolveFolder&) = delete;
 
-    QString file(const QString& name) const { return dir_.filePath(name); }
-    bool exists(const QString& name) const { return QFileInfo::exists(file(name)); }
-    QByteArray read(const QString& name) const { return contentOf(file(name)); }
+    bool isValid() const { return !root_.empty(); }
+    const std::string& root() const { return root_; }
+    std::string file(const QString& name) const { return root_ + "/" + QFile::encodeName(name).toStdString(); }
+    bool exists(const QString& name) const { return ::access(file(name).c_str(), F_OK) == 0; }
+
+    QByteArray read(const QString& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return QByteArray::fromStdString(content);
+    }
 
     bool write(const QString& name, const QByteArray& content) const
     {
-        QFile out(file(name));
-        return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+        std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+        out.write(content.constData(), content.size());
+        return out.good();
     }
 
-    bool copyIn(const QString& from, const QString& name) const { return QFile::copy(from, file(name)); }
+    bool copyIn(const QString& from, const QString& name) const
+    {
+        std::error_code error;
+        return std::filesystem::copy_file(QFile::encodeName(from).toStdString(), file(name), error) && !error;
+    }
     bool installRealSolver() const { return copyIn(QStringLiteral(MAZE_SOLVER), QStringLiteral("maze.exe")); }
+
+    // A stand-in solver as it stands, made executable unless told otherwise.
+    bool installProgram(const QByteArray& content, bool executable = true) const
+    {
+        return write(QStringLiteral("maze.exe"), content)
+            && ::chmod(file(QStringLiteral("maze.exe")).c_str(), executable ? 0755 : 0644) == 0;
+    }
 
     // A stand-in solver: a shell script that runs in this folder.
     bool installScript(const QByteArray& body, bool executable = true) const
     {
-        const QByteArray script = "#!/bin/sh\ncd \"$(dirname \"$0\")\" || exit 1\necho started >> starts\n" + body + "\n";
-        auto permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        if (executable)
-            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-        return write(QStringLiteral("maze.exe"), script) && QFile::setPermissions(file(QStringLiteral("maze.exe")), permissions);
+        return installProgram("#!/bin/sh\nstart=$PWD\ncd \"$(dirname \"$0\")\" || exit 1\necho started >> starts\n" + body
+                                  + "\n",
+                              executable);
     }
 
     // A script that answers with a copy of a fixture after a pause.
@@ -108,7 +143,7 @@ public:
     // Even root cannot delete an immutable file.
     bool makeImmutable(const QString& name)
     {
-        if (!setImmutable(QFile::encodeName(file(name)).toStdString(), true))
+        if (!setImmutable(file(name), true))
             return false;
         immutable_ << name;
         return true;
@@ -117,14 +152,23 @@ public:
     // Keeps new files out of the folder while the folder lives.
     bool refuseNewFiles()
     {
-        noNewFiles_.emplace(QFile::encodeName(dir_.path()).toStdString());
+        noNewFiles_.emplace(root_);
         return noNewFiles_->made();
     }
 
+    // Holds the folder as another workbench's solve holds it, until the
+    // folder is gone.
+    bool lockAsAnotherWorkbench()
+    {
+        lockedBy_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return lockedBy_ >= 0 && ::flock(lockedBy_, LOCK_EX | LOCK_NB) == 0;
+    }
+
 private:
-    QTemporaryDir dir_;
+    std::string root_;
     QStringList immutable_;
     std::optional<FolderWithoutNewFiles> noNewFiles_;
+    int lockedBy_ = -1;
 };
 
 // Rows of a maze, top row first: '#' a wall, 'E' the entry, 'X' the exit,
@@ -227,14 +271,16 @@ struct Shown {
     QMessageBox::StandardButtons buttons;
     bool released = false;
     QWidget* parent = nullptr;
-    int height = 0;
-    int screenHeight = 0;
+    QSize size;   // with its frame
+    QSize screen; // what its screen has room for
 };
 
 struct Outcome {
     Shown shown;
     bool oneWindowShown = false;
     qint64 elapsedMs = 0;
+    // The most memory the program held while the solve ran.
+    long long peakResidentBytes = 0;
 };
 
 // Starts a solve by `start` and plays the user: the Status window is closed
@@ -248,8 +294,8 @@ Outcome solve(const std::function<void()>& start)
                     Shown& s = outcome.shown;
                     s.title = modal->windowTitle();
                     s.parent = modal->parentWidget();
-                    s.height = modal->frameGeometry().height();
-                    s.screenHeight = modal->screen()->availableGeometry().height();
+                    s.size = modal->frameGeometry().size();
+                    s.screen = modal->screen()->availableGeometry().size();
                     if (auto* status = qobject_cast<frmStatus*>(modal)) {
                         s.kind = QStringLiteral("status");
                         s.text = status->lblStatus->text();
@@ -269,10 +315,12 @@ Outcome solve(const std::function<void()>& start)
                         modal->hide();
                     }
                 });
+    const bool peakKept = resetPeakResidentBytes();
     QElapsedTimer clock;
     clock.start();
     start();
     outcome.elapsedMs = clock.elapsed();
+    outcome.peakResidentBytes = peakKept ? peakResidentBytes() : residentBytes();
     outcome.oneWindowShown = script.finished() && !script.timedOut();
     return outcome;
 }
@@ -281,6 +329,10 @@ Outcome solve(frmMain& w)
 {
     return solve([&w] { menuItem(w, QStringLiteral("mnuRunSolve"))->trigger(); });
 }
+
+// A maze of the size of the answer in solved-3x4.out, 3 rows by 4 columns,
+// with other walls: the answer's walls are seen to replace them.
+const QStringList drawnBeforeTheAnswer{"E...", ".##.", "#..X"};
 
 const QString hasSolution = QStringLiteral("Finished! Maze has a solution");
 const QString hasNoSolution = QStringLiteral("Finished! Maze has no solution");
@@ -302,6 +354,34 @@ void checkCriticalMessage(const Outcome& outcome, const QString& title, const QS
     QCOMPARE(outcome.shown.text, text);
     QCOMPARE(outcome.shown.icon, QMessageBox::Critical);
     QCOMPARE(outcome.shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// The lines shown are the whole lines, each whole or cut at its end, where
+// an ellipsis stands for the rest of it.
+void checkShownLines(const QString& shown, const QString& whole)
+{
+    const QStringList shownLines = shown.split('\n');
+    const QStringList wholeLines = whole.split('\n');
+    QCOMPARE(shownLines.size(), wholeLines.size());
+    for (qsizetype i = 0; i < shownLines.size(); ++i) {
+        const QString& line = shownLines[i];
+        const bool cut = line != wholeLines[i] && line.endsWith(QChar(0x2026))
+                      && wholeLines[i].startsWith(line.chopped(1));
+        QVERIFY2(line == wholeLines[i] || cut, qPrintable(QStringLiteral("line %1: %2").arg(i).arg(line)));
+    }
+}
+
+// A message that names what failed, and under it what more is known.
+void checkCriticalMessage(const Outcome& outcome, const QString& title, const QString& message, const QString& details)
+{
+    if (details.isEmpty()) {
+        checkCriticalMessage(outcome, title, message);
+        return;
+    }
+    const QString head = message + QStringLiteral("\n\n");
+    QVERIFY2(outcome.shown.text.startsWith(head), qPrintable(outcome.shown.text));
+    checkCriticalMessage(outcome, title, outcome.shown.text);
+    checkShownLines(outcome.shown.text.mid(head.size()), details);
 }
 
 // A path that leads from the entry to the exit in steps to a neighbour, over
@@ -338,7 +418,7 @@ enum class Ends { atOnce, atTheBound };
 // memory may grow meanwhile for other reasons: far less than a solver that
 // writes without end puts out in a second.
 constexpr long long errorTailBound = 64 * 1024;
-constexpr long long memoryGrowthBound = 32 * 1024 * 1024;
+constexpr long long memoryGrowthBound = 8 * 1024 * 1024;
 
 // What one try of a retried step came to.
 using Try = SolveRetry::Outcome;
@@ -383,7 +463,8 @@ private slots:
     void solvesWithTheSolver();
     void rebuildsTheMazeFromTheAnswer_data();
     void rebuildsTheMazeFromTheAnswer();
-    void solvesInAFolderWithBlanks();
+    void solvesInAnyFolder_data();
+    void solvesInAnyFolder();
     void removesAnOldAnswerFirst_data();
     void removesAnOldAnswerFirst();
     void solvesFromAnEntryOnAWall();
@@ -392,7 +473,8 @@ private slots:
     void givesUpWhenItCannotSucceed();
 
     void aSolverMayWriteOnAfterItsAnswer();
-    void solversLeftRunningNeedNoThreadEach();
+    void solversLeftRunningAreStoppedByTheNextSolve();
+    void aSolverLeftRunningCannotAnswerTheNextSolve();
     void aSolverHasNeitherOurInputNorOurOutput();
     void inputDuringTheWaitRunsNoCommand();
 
@@ -638,7 +720,7 @@ void tst_Solve::rebuildsTheMazeFromTheAnswer()
     QVERIFY(folder.installScript(script));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
-    drawMaze(*w.maze, {"E....", "##.##", ".....", "....X", "....."});
+    drawMaze(*w.maze, {"X..#", ".##.", "...E"});
     w.Draw_Maze();
 
     const Outcome outcome = solve(w);
@@ -654,12 +736,25 @@ void tst_Solve::rebuildsTheMazeFromTheAnswer()
     QCOMPARE(viewOf(w, 3, 4), answer);
 }
 
-// The solver's path is one program name, however many blanks it holds.
-void tst_Solve::solvesInAFolderWithBlanks()
+// Any folder the system can name: the solver's path is one program name,
+// however many blanks it holds, and its bytes reach the system as they are,
+// UTF-8 or not. The solver runs in the workbench's own working folder.
+void tst_Solve::solvesInAnyFolder_data()
 {
-    SolveFolder folder(QDir::tempPath() + QStringLiteral("/maze solve -n; echo x-XXXXXX"));
-    QVERIFY(folder.file("maze.exe").contains(' '));
-    QVERIFY(folder.installRealSolver());
+    QTest::addColumn<QByteArray>("nameStart");
+    QTest::newRow("blanks and shell words") << QByteArray("maze solve -n; echo x-");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("maze \xff\xfe\xc3(-");
+}
+
+void tst_Solve::solvesInAnyFolder()
+{
+    QFETCH(QByteArray, nameStart);
+    SolveFolder folder(QFile::encodeName(QDir::tempPath()).toStdString() + "/" + nameStart.toStdString());
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.installScript("printf '%s' \"$start\" > workdir\n"
+                                 "if flock -n . true; then echo free > folder; else echo held > folder; fi\n"
+                                 "exec \"$(dirname \"$0\")/real solver\""));
+    QVERIFY(folder.copyIn(QStringLiteral(MAZE_SOLVER), "real solver"));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
     drawMaze(*w.maze, {"E.#", "...", "#.X"});
@@ -668,6 +763,10 @@ void tst_Solve::solvesInAFolderWithBlanks()
 
     checkStatus(outcome, w, hasSolution);
     QCOMPARE(pathOf(*w.maze).size(), 5);
+    QCOMPARE(folder.read("workdir"), QFile::encodeName(QDir::currentPath()));
+    // Held for the solve, and free again after it.
+    QCOMPARE(folder.read("folder"), QByteArray("held\n"));
+    QVERIFY(folder.lockAsAnotherWorkbench());
 }
 
 void tst_Solve::removesAnOldAnswerFirst_data()
@@ -749,18 +848,39 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
     const QString endedWithoutAnswer = QStringLiteral("The solver maze.exe ended without an answer.");
     const QString unreadable = QStringLiteral("The solver's answer maze.out could not be read.");
     const QString inputNotWritten = QStringLiteral("The solver input maze.in could not be written.");
+    const auto exitedWith = [&endedWithoutAnswer](int status) {
+        return endedWithoutAnswer + QStringLiteral(" It exited with status %1.").arg(status);
+    };
+    const auto interpreterMissing = [](const QString& interpreter) {
+        return QStringLiteral("The interpreter \"%1\" named on its first line cannot be run: ").arg(interpreter)
+             + systemReason(ENOENT);
+    };
 
     QTest::newRow("solver fails at once with a message")
         << Setup([](SolveFolder& f) {
                return readyIf(f.installScript("echo 'reading maze.in' >&2\n"
                                               "echo 'maze.exe: the maze is too big for me' >&2\nexit 2"));
            })
-        << 10000 << endedWithoutAnswer << "reading maze.in\nmaze.exe: the maze is too big for me" << Ends::atOnce << true;
+        << 10000 << exitedWith(2) << "reading maze.in\nmaze.exe: the maze is too big for me" << Ends::atOnce << true;
+    QTest::newRow("solver crashes")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("ulimit -c 0\necho 'about to fail' >&2\nkill -SEGV $$")); })
+        << 10000 << endedWithoutAnswer + " It was ended by signal 11 (Segmentation fault)." << "about to fail"
+        << Ends::atOnce << true;
     QTest::newRow("maze.exe missing") << Setup([](SolveFolder&) { return Ready::yes; }) << 10000 << notStarted
                                       << systemReason(ENOENT) << Ends::atOnce << false;
     QTest::newRow("maze.exe not executable")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript("true", false)); }) << 10000 << notStarted
         << systemReason(EACCES) << Ends::atOnce << false;
+    QTest::newRow("interpreter missing")
+        << Setup([](SolveFolder& f) { return readyIf(f.installProgram("#!/no/such/interpreter\nexit 0\n")); }) << 10000
+        << notStarted << interpreterMissing("/no/such/interpreter") << Ends::atOnce << false;
+    // A script saved with CR LF line ends names "/bin/sh" and a carriage return.
+    QTest::newRow("first line ends in a carriage return")
+        << Setup([](SolveFolder& f) { return readyIf(f.installProgram("#!/bin/sh\r\nexit 0\r\n")); }) << 10000
+        << notStarted << interpreterMissing(QStringLiteral("/bin/sh^M")) << Ends::atOnce << false;
+    QTest::newRow("another workbench solving in this folder")
+        << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && f.lockAsAnotherWorkbench()); }) << 1000
+        << "Another workbench is solving in this folder." << "" << Ends::atTheBound << false;
     // The worker ignores the polite signal: only the kill after it ends it.
     QTest::newRow("solver hangs with a worker")
         << Setup([](SolveFolder& f) {
@@ -776,7 +896,7 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
            })
         << 1000 << "The solver did not answer within 1 second." << "leaving" << Ends::atTheBound << true;
     QTest::newRow("maze.out a named pipe")
-        << Setup([](SolveFolder& f) { return readyIf(f.installScript("mkfifo maze.out")); }) << 10000 << endedWithoutAnswer
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("mkfifo maze.out")); }) << 10000 << exitedWith(0)
         << "" << Ends::atOnce << true;
     QTest::newRow("answer rejected after its size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("rejected-after-size.out")); })
@@ -801,23 +921,34 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                                                  "yes \"$line\" | head -c 200000000 >> maze.out"));
            })
         << 10000 << unreadable << "the file is larger than 16 MiB" << Ends::atOnce << true;
+    // An answer left by a solver of another solve, here or in another
+    // workbench, is never taken for this maze's.
+    QTest::newRow("answer for a maze of another size")
+        << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("other-size.out")); }) << 10000
+        << "The solver's answer maze.out is for another maze."
+        << "It has 5 rows and 6 columns; the maze sent to the solver has 3 rows and 4 columns." << Ends::atOnce << true;
     QTest::newRow("answer without size facts")
         << Setup([](SolveFolder& f) { return readyIf(f.installAnsweringScript("garbage.out")); }) << 10000
         << unreadable << "the file has no numrows or no numcols line" << Ends::atOnce << true;
-    // A run without a blank keeps its beginning and its end; a line is cut
-    // to 200 characters; an ellipsis marks each cut.
+    // A run without a blank keeps its beginning and its end around an
+    // ellipsis; the box may cut any line at its end (see checkShownLines).
     const QChar ellipsis(0x2026);
-    const QString cutLongLine = QString(25, 'x') + ellipsis + QString(24, 'x') + '\n'
-                              + QStringLiteral("word ").repeated(39) + "word" + ellipsis + "\nthe end";
+    const QString longLines = QString(25, 'x') + ellipsis + QString(24, 'x') + '\n'
+                            + QStringLiteral("word ").repeated(1600) + "\nthe end";
     // Wherever the box would break a line, a line ends: only the last ten
-    // are shown, each cut, however the solver ended its lines.
+    // are shown, however the solver ended its lines.
     QStringList lastLines;
     for (int line = 0; line < 10; ++line)
-        lastLines << (QStringLiteral("line %1: ").arg(line) + QStringLiteral("word ").repeated(60)).left(199) + ellipsis;
+        lastLines << QStringLiteral("line %1: ").arg(line) + QStringLiteral("word ").repeated(60);
     // Words without end for the whole wait: the message shows the last of them.
     QTest::newRow("solver writes standard error without end")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec yes 'noise' >&2")); }) << 1000
         << "The solver did not answer within 1 second." << QStringList(10, QStringLiteral("noise")).join('\n')
+        << Ends::atTheBound << true;
+    // For longer than the bound, and far more than the program keeps.
+    QTest::newRow("solver floods standard error past the bound")
+        << Setup([](SolveFolder& f) { return readyIf(f.installScript("exec yes 'spam spam' >&2")); })
+        << 5000 << "The solver did not answer within 5 seconds." << QStringList(10, QStringLiteral("spam spam")).join('\n')
         << Ends::atTheBound << true;
     QTest::newRow("solver says very long lines")
         << Setup([](SolveFolder& f) {
@@ -825,7 +956,7 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                                               "yes word | head -c 8000 | tr '\\n' ' ' >&2\necho >&2\n"
                                               "echo 'the end' >&2\nexit 2"));
            })
-        << 10000 << endedWithoutAnswer << cutLongLine << Ends::atOnce << true;
+        << 10000 << exitedWith(2) << longLines << Ends::atOnce << true;
     QTest::newRow("solver ends its lines with carriage returns and separators")
         << Setup([](SolveFolder& f) {
                return readyIf(f.installScript("i=0; while [ $i -lt 600 ]; do printf 'step\\r' >&2; i=$((i+1)); done\n"
@@ -835,14 +966,54 @@ void tst_Solve::givesUpWhenItCannotSucceed_data()
                                               " *) printf '\\342\\200\\250' ;; esac >&2\n"
                                               "done\nexit 2"));
            })
-        << 10000 << endedWithoutAnswer << lastLines.join('\n') << Ends::atOnce << true;
+        << 10000 << exitedWith(2) << lastLines.join('\n') << Ends::atOnce << true;
+    // What a line draws decides where it is cut, not how many characters it
+    // has: a tab is a blank, a wide character is wide.
+    QTest::newRow("solver's lines hold tabs")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("for i in 1 2 3 4 5 6 7 8 9; do\n"
+                                              "  head -c 199 /dev/zero | tr '\\0' '\\t' >&2; echo x >&2\ndone\nexit 2"));
+           })
+        << 10000 << exitedWith(2) << QStringList(9, QString(199, ' ') + 'x').join('\n') << Ends::atOnce << true;
+    QStringList digits;
+    for (int number = 1; number <= 300; ++number)
+        digits << QString::number(number);
+    QTest::newRow("solver's lines of tab-separated digits")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript("for i in 1 2 3 4 5 6 7 8 9; do seq -s \"$(printf '\\t')\" 1 300 >&2; done\n"
+                                              "exit 2"));
+           })
+        << 10000 << exitedWith(2) << QStringList(9, digits.join(' ')).join('\n') << Ends::atOnce << true;
+    const QString wide = QStringLiteral("\u6F22\u5B57\uFF21\uFF22\uFF23 ").repeated(40);
+    QTest::newRow("solver's lines of wide characters")
+        << Setup([wide](SolveFolder& f) {
+               return readyIf(f.installScript("for i in 1 2 3 4 5 6 7 8 9; do printf '%s\\n' '" + wide.toUtf8()
+                                              + "' >&2; done\nexit 2"));
+           })
+        << 10000 << exitedWith(2) << QStringList(9, wide).join('\n') << Ends::atOnce << true;
+    // Shown in the order in which they were written, with what would steer
+    // the display or the terminal left out, and other controls made visible.
+    QTest::newRow("solver's words hold control and direction characters")
+        << Setup([](SolveFolder& f) {
+               return readyIf(f.installScript(
+                   "printf 'file \\342\\200\\256exe.txt\\342\\200\\254 end\\n' >&2\n"
+                   "printf '\\342\\201\\247isolated\\342\\201\\251 and \\342\\200\\253embedded\\342\\200\\254\\n' >&2\n"
+                   "printf '\\033[31mRED\\033[0m plain \\302\\23332mgreen\\n' >&2\n"
+                   "printf '\\033]0;a title\\007shown\\n' >&2\n"
+                   "printf 'before\\302\\205after\\n' >&2\n"
+                   "printf 'bell\\007, nul\\001, tab\\tdel\\177 c1\\302\\201\\n' >&2\nexit 2"));
+           })
+        << 10000 << exitedWith(2)
+        << QStringLiteral("file exe.txt end\nisolated and embedded\nRED plain green\nshown\nbefore\nafter\n"
+                          "bell^G, nul^A, tab del^? c1")
+        << Ends::atOnce << true;
     // An empty maze.out is no answer, and none comes once the solver is gone.
     QTest::newRow("solver leaves an empty maze.out")
         << Setup([](SolveFolder& f) { return readyIf(f.installScript(": > maze.out")); }) << 10000
-        << endedWithoutAnswer << "" << Ends::atOnce << true;
+        << exitedWith(0) << "" << Ends::atOnce << true;
     // Root may write anywhere; a folder in the file's place stops even root.
     QTest::newRow("maze.in a folder")
-        << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && QDir().mkpath(f.file("maze.in"))); })
+        << Setup([](SolveFolder& f) { return readyIf(f.installRealSolver() && std::filesystem::create_directory(f.file("maze.in"))); })
         << 10000 << inputNotWritten << "it is not an ordinary file" << Ends::atOnce << false;
     QTest::newRow("application folder takes no new file")
         << Setup([](SolveFolder& f) {
@@ -886,12 +1057,17 @@ void tst_Solve::givesUpWhenItCannotSucceed()
 
     // Of all that the solver said, the program keeps no more than a small tail.
     QVERIFY2(bytesInUnnamedOpenFiles() <= errorTailBound, qPrintable(QString::number(bytesInUnnamedOpenFiles())));
-    QVERIFY2(residentBytes() - residentBefore < memoryGrowthBound,
-             qPrintable(QString::number(residentBytes() - residentBefore)));
+    QVERIFY2(outcome.peakResidentBytes - residentBefore < memoryGrowthBound,
+             qPrintable(QString::number(outcome.peakResidentBytes - residentBefore)));
 
-    checkCriticalMessage(outcome, "Can not solve", details.isEmpty() ? message : message + "\n\n" + details);
-    QVERIFY2(outcome.shown.height <= outcome.shown.screenHeight,
-             qPrintable(QStringLiteral("%1 of %2").arg(outcome.shown.height).arg(outcome.shown.screenHeight)));
+    checkCriticalMessage(outcome, "Can not solve", message, details);
+    QVERIFY2(outcome.shown.size.height() <= outcome.shown.screen.height()
+                 && outcome.shown.size.width() <= outcome.shown.screen.width(),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(outcome.shown.size.width())
+                            .arg(outcome.shown.size.height())
+                            .arg(outcome.shown.screen.width())
+                            .arg(outcome.shown.screen.height())));
     const QString elapsed = QString::number(outcome.elapsedMs);
     if (ends == Ends::atOnce) {
         QVERIFY2(outcome.elapsedMs < 2000, qPrintable(elapsed));
@@ -929,7 +1105,7 @@ void tst_Solve::aSolverMayWriteOnAfterItsAnswer()
                                  "echo done > finished"));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
-    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+    drawMaze(*w.maze, drawnBeforeTheAnswer);
     const long long residentBefore = residentBytes();
 
     checkStatus(solve(w), w, hasSolution);
@@ -942,9 +1118,9 @@ void tst_Solve::aSolverMayWriteOnAfterItsAnswer()
     QVERIFY(eventually([pid] { return reaped(pid); }, 5000));
 }
 
-// Solvers that stay after answering need no thread of ours, however many
-// solves left them, and each is reaped once it has ended.
-void tst_Solve::solversLeftRunningNeedNoThreadEach()
+// Solvers that stay after answering need no thread of ours, and do not pile
+// up: each solve first stops the one that an earlier solve left running.
+void tst_Solve::solversLeftRunningAreStoppedByTheNextSolve()
 {
     SolveFolder folder;
     QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
@@ -955,17 +1131,53 @@ void tst_Solve::solversLeftRunningNeedNoThreadEach()
     QList<std::int64_t> solvers;
     int threadsAfterFirst = 0;
     for (int run = 1; run <= 20; ++run) {
-        drawMaze(*w.maze, {"E.#", "...", "#.X"});
+        drawMaze(*w.maze, drawnBeforeTheAnswer);
         checkStatus(solve(w), w, hasSolution);
         solvers << frmMainTestAccess::solverPid(w);
         if (run == 1)
             threadsAfterFirst = threadCount();
+        else
+            QVERIFY(reaped(solvers[run - 2]));
     }
 
     QCOMPARE(threadCount(), threadsAfterFirst);
     QCOMPARE(folder.starts(), 20);
     for (const std::int64_t pid : solvers)
         QVERIFY(eventually([pid] { return reaped(pid); }, 10000));
+}
+
+// A solver that stays after its answer and would put another answer in place
+// once the next solve has begun (an "anytime" solver that refines its
+// answer) is stopped before that solve touches a file: the next solve takes
+// only its own solver's answer.
+void tst_Solve::aSolverLeftRunningCannotAnswerTheNextSolve()
+{
+    SolveFolder folder;
+    QVERIFY(folder.copyIn(fixture("solved-3x4.out"), "answer"));
+    QVERIFY(folder.copyIn(fixture("other-size.out"), "later answer"));
+    QVERIFY(folder.installScript("if [ \"$(wc -l < starts)\" -eq 1 ]; then\n"
+                                 "  cp answer maze.out.part && mv maze.out.part maze.out\n"
+                                 "  while [ \"$(wc -l < starts)\" -lt 2 ]; do sleep 0.05; done\n"
+                                 "  cp 'later answer' maze.out.later && mv maze.out.later maze.out\n"
+                                 "  exec sleep 30\n"
+                                 "fi\n"
+                                 "sleep 1\ncp answer maze.out.part && mv maze.out.part maze.out"));
+    frmMain w;
+    frmMainTestAccess::solveBoundMs(w) = 10000;
+    const QStringList answer{"E.#.", "#.#.", "...X"};
+    drawMaze(*w.maze, answer);
+    checkStatus(solve(w), w, hasSolution);
+    const std::int64_t first = frmMainTestAccess::solverPid(w);
+    QVERIFY(!reaped(first));
+
+    drawMaze(*w.maze, answer);
+    const Outcome outcome = solve(w);
+
+    checkStatus(outcome, w, hasSolution);
+    QCOMPARE(folder.starts(), 2);
+    QVERIFY(reaped(first));
+    QCOMPARE(layoutOf(*w.maze), answer);
+    QCOMPARE(viewOf(w, 3, 4), answer);
 }
 
 // What a solver writes to its standard output after its answer, for as long
@@ -980,7 +1192,7 @@ void tst_Solve::aSolverHasNeitherOurInputNorOurOutput()
                                  "echo done > finished"));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
-    drawMaze(*w.maze, {"E.#", "...", "#.X"});
+    drawMaze(*w.maze, drawnBeforeTheAnswer);
 
     // Our standard output goes to a file while the solver runs; our
     // standard input is a pipe that stays open, which would hold a solver
@@ -1068,7 +1280,7 @@ void tst_Solve::inputDuringTheWaitRunsNoCommand()
     QVERIFY(folder.installScript("sleep 1.5\ncp answer maze.out.part && mv maze.out.part maze.out"));
     frmMain w;
     frmMainTestAccess::solveBoundMs(w) = 10000;
-    drawMaze(*w.maze, {"E....", "##.##", ".....", "....X", "....."});
+    drawMaze(*w.maze, drawnBeforeTheAnswer);
     w.Draw_Maze();
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -149,6 +149,8 @@ private slots:
     void goesOnWithoutWhatItCannotHave();
     void aProgramLeftRunningIsReapedWhenItEnds_data();
     void aProgramLeftRunningIsReapedWhenItEnds();
+    void programsLeftRunningAreStoppedOnRequest();
+    void eachLookReadsABoundedAmount();
     void keepsTheLastLinesOfStandardError_data();
     void keepsTheLastLinesOfStandardError();
 
@@ -202,32 +204,40 @@ void tst_SolverProcess::startsAProgramByItsWholePath()
 void tst_SolverProcess::startFailsWithTheSystemsReason_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("cannotRun");
-    QTest::newRow("missing program") << "maze.exe" << ENOENT << true;
-    QTest::newRow("not executable") << "plain file" << EACCES << true;
-    QTest::newRow("folder") << "folder" << EACCES << true;
-    QTest::newRow("missing interpreter") << "orphan script" << ENOENT << true;
+    QTest::newRow("missing program") << "maze.exe" << systemReason(ENOENT) << true;
+    QTest::newRow("not executable") << "plain file" << systemReason(EACCES) << true;
+    QTest::newRow("folder") << "folder" << systemReason(EACCES) << true;
+    // The program is there; what is missing is named.
+    QTest::newRow("missing interpreter")
+        << "orphan script"
+        << "The interpreter \"/nonexistent/sh\" named on its first line cannot be run: " + systemReason(ENOENT) << true;
+    QTest::newRow("interpreter named with a carriage return")
+        << "script with CR LF"
+        << "The interpreter \"/bin/sh^M\" named on its first line cannot be run: " + systemReason(ENOENT) << true;
     // Being written at this moment: that may pass.
-    QTest::newRow("file being written") << "busy program" << ETXTBSY << false;
+    QTest::newRow("file being written") << "busy program" << systemReason(ETXTBSY) << false;
 }
 
 void tst_SolverProcess::startFailsWithTheSystemsReason()
 {
     QFETCH(QString, name);
-    QFETCH(int, error);
+    QFETCH(QString, reason);
     QFETCH(bool, cannotRun);
     QVERIFY(writeFile(in("plain file"), "#!/bin/sh\nexit 0\n"));
     QVERIFY(QDir(folder_->path()).mkpath("folder"));
     QVERIFY(writeScript(in("orphan script"), "exit 0"));
     QVERIFY(writeFile(in("orphan script"), "#!/nonexistent/sh\nexit 0\n"));
+    QVERIFY(writeScript(in("script with CR LF"), "exit 0"));
+    QVERIFY(writeFile(in("script with CR LF"), "#!/bin/sh\r\nexit 0\r\n"));
     QVERIFY(writeScript(in("busy program"), "exit 0"));
     QFile writer(in("busy program"));
     QVERIFY(writer.open(QIODevice::Append));
 
     SolverProcess child;
     QVERIFY(!child.start(bytes(in(name))));
-    QCOMPARE(child.startFailure(), systemReason(error));
+    QCOMPARE(child.startFailure(), reason);
     QCOMPARE(child.cannotRun(), cannotRun);
     QCOMPARE(child.pid(), std::int64_t{0});
 }
@@ -354,6 +364,54 @@ void tst_SolverProcess::aProgramLeftRunningIsReapedWhenItEnds()
     else
         QVERIFY(!reaped(pid));
     QVERIFY(eventually([&] { return reaped(pid); }, 3000));
+}
+
+// Stopped as a whole group each, also where a worker ignores the polite
+// signal, and reaped.
+void tst_SolverProcess::programsLeftRunningAreStoppedOnRequest()
+{
+    QVERIFY(writeScript(in("solver"), "(trap '' TERM; exec sleep 30) &\nexec sleep 30"));
+    QList<std::int64_t> groups;
+    for (int i = 0; i < 2; ++i) {
+        SolverProcess child;
+        QVERIFY(child.start(bytes(in("solver"))));
+        groups << child.pid();
+        QVERIFY(eventually([&] { return liveProcessesInGroup(child.pid()) == 2; }));
+        child.release();
+    }
+
+    SolverProcess::stopReleased();
+
+    for (const std::int64_t group : groups) {
+        QVERIFY(eventually([group] { return liveProcessesInGroup(group) == 0; }, 1000));
+        QVERIFY(reaped(group));
+    }
+}
+
+// However fast a program writes to its standard error, and however often
+// one looks whether it has ended or waits a little for it, no look takes in
+// more than a small part at a time: the memory stays where it was.
+void tst_SolverProcess::eachLookReadsABoundedAmount()
+{
+    QVERIFY(writeScript(in("solver"), "exec yes 'spam spam' >&2"));
+    SolverProcess child;
+    QVERIFY(child.start(bytes(in("solver"))));
+    QVERIFY(ProcessTest::resetPeakResidentBytes());
+    const long long before = ProcessTest::residentBytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        QVERIFY(!child.hasEnded());
+        ::usleep(2000);
+    }
+    for (int wait = 0; wait < 20; ++wait)
+        child.drainFor(50);
+    const long long growth = ProcessTest::peakResidentBytes() - before;
+    child.stop();
+
+    QVERIFY2(growth < 8 * 1024 * 1024, qPrintable(QString::number(growth)));
+    QCOMPARE(child.lastErrorLines(2), QStringLiteral("spam spam\nspam spam"));
 }
 
 void tst_SolverProcess::keepsTheLastLinesOfStandardError_data()

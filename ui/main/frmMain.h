@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderLock.h"
 #include "MeshGeometry.h"
 #include "SolveRetry.h"
 #include "SolverProcess.h"
@@ -69,6 +70,13 @@ public:
     // --- animation (frmMain_animate.cpp) ---
     void Draw_Visited();
 
+    // What the user is told when a solve fails: a sentence that names what
+    // failed, and under it what more is known.
+    struct SolveFailure {
+        QString sentence;
+        QString details;
+    };
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -120,23 +128,28 @@ private:
 
     // --- Solve (frmMain_solve.cpp) ---
     void mnuRunSolve_Click();
+    SolveRetry::Outcome lockApplicationFolder();
     SolveRetry::Outcome writeSolverInput();
     SolveRetry::Outcome removeOldAnswer();
     SolveRetry::Outcome startSolver();
     SolveRetry::Outcome answerReady();
     void readAnswer();
     void reportSolution();
-    void showSolveFailure(const QString& text);
+    void showSolveFailure(const SolveFailure& failure);
     void waitForSolver(std::int32_t milliseconds);
     // What the user is told when a step gives up.
-    QString solverInputFailure(SolveRetry::Outcome outcome) const;
-    QString oldAnswerFailure(SolveRetry::Outcome outcome) const;
-    QString solverStartFailure(SolveRetry::Outcome outcome) const;
-    QString answerFailure(SolveRetry::Outcome outcome) const;
+    SolveFailure folderLockFailure(SolveRetry::Outcome outcome) const;
+    SolveFailure solverInputFailure(SolveRetry::Outcome outcome) const;
+    SolveFailure oldAnswerFailure(SolveRetry::Outcome outcome) const;
+    SolveFailure solverStartFailure(SolveRetry::Outcome outcome) const;
+    SolveFailure answerFailure(SolveRetry::Outcome outcome) const;
     // How long one solve keeps retrying a failing step before it gives up.
     std::int32_t solveBoundMs = 30000;
     // The solver that the last solve started.
     SolverProcess solver;
+    // Held from the solver's input to the read of its answer, so that no
+    // other workbench solves in the same folder meanwhile.
+    FolderLock solveFolderLock;
 
     // --- animation, Show Path and Refresh (frmMain_animate.cpp) ---
     void mnuRunAnimateElements_Click(std::int16_t Index);

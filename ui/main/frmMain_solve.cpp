@@ -2,15 +2,19 @@
 
 #include "MazeSnapshot.h"
 #include "SolveRetry.h"
+#include "SolverWords.h"
 #include "UserInputBlock.h"
 #include "WinApi.h"
 #include "applicationFolder.h"
 #include "frmStatus.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
-#include <QRegularExpression>
+#include <QScreen>
+#include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 
 // Solve: the maze goes to the outside solver through files in the
@@ -42,74 +46,25 @@ Outcome outcomeOf(bool succeeded)
     return succeeded ? Outcome::succeeded : Outcome::failed;
 }
 
-// A line longer than this, in characters, is cut for the message: a box as
-// wide as a few hundred characters still fits the screen.
-constexpr qsizetype solverMessageWidth = 200;
-
-// A run of characters without a blank longer than this loses its middle.
-// The message box can only break such a run anywhere, and then sizes itself
-// a line too short, which hides the last line of the message; a run of this
-// length fits the box's widest line on a screen 800 pixels wide.
-constexpr qsizetype unbrokenRunLength = 50;
-
-const QChar ellipsis(0x2026);
-
-// The sentence that names the failed step, with what more is known below it.
-QString failureText(const QString& sentence, const QString& details)
+// How wide, in pixels, a line of the solver's words may draw: at most a
+// third of the screen's width, and no more than a message box of about half
+// the screen, icon and margins aside, shows on one line. The box then fits
+// the screen by the number of its lines, and on a narrow screen still does
+// where it breaks a line once more.
+int solverLineWidth(const QScreen& screen)
 {
-    if (details.isEmpty())
-        return sentence;
-    return sentence + QStringLiteral("\n\n") + details;
+    constexpr int widestLine = 400;
+    return std::min(screen.availableGeometry().width() / 3, widestLine);
 }
 
-QString failureText(const QString& sentence, const std::string& details)
+QString fromSystem(const std::string& text)
 {
-    return failureText(sentence, QString::fromLocal8Bit(details));
+    return QString::fromLocal8Bit(QByteArray::fromStdString(text));
 }
 
-// A character made of two halves is never split: a count that would end
-// between them takes one character fewer.
-qsizetype wholeCharacters(const QString& text, qsizetype count)
+QString sizeInWords(int rows, int columns)
 {
-    return count > 0 && count < text.size() && text.at(count).isLowSurrogate() ? count - 1 : count;
-}
-
-// The run's beginning and end around an ellipsis: the end of a long path,
-// its file name, says most.
-QString withoutItsMiddle(const QString& run)
-{
-    if (run.size() <= unbrokenRunLength)
-        return run;
-    const qsizetype head = wholeCharacters(run, unbrokenRunLength / 2);
-    qsizetype tailStart = run.size() - (unbrokenRunLength - 1 - unbrokenRunLength / 2);
-    if (run.at(tailStart).isLowSurrogate())
-        ++tailStart;
-    return run.left(head) + ellipsis + run.mid(tailStart);
-}
-
-QString withShortRuns(const QString& line)
-{
-    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(unbrokenRunLength + 1));
-    QString shortened;
-    qsizetype from = 0;
-    for (const QRegularExpressionMatch& run : longRun.globalMatch(line)) {
-        shortened += line.mid(from, run.capturedStart() - from) + withoutItsMiddle(run.captured());
-        from = run.capturedEnd();
-    }
-    return shortened + line.mid(from);
-}
-
-// Each line with its long runs shortened, then cut to the width with an
-// ellipsis at its end.
-QString shortenedLines(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        line = withShortRuns(line);
-        if (line.size() > solverMessageWidth)
-            line = line.left(wholeCharacters(line, solverMessageWidth - 1)) + ellipsis;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return QStringLiteral("%1 rows and %2 columns").arg(rows).arg(columns);
 }
 
 // One step of the solve that may fail and is then tried again, and what the
@@ -117,7 +72,7 @@ QString shortenedLines(const QString& text)
 // turned out that it cannot.
 struct SolveStep {
     Outcome (frmMain::*attempt)();
-    QString (frmMain::*failure)(Outcome outcome) const;
+    frmMain::SolveFailure (frmMain::*failure)(Outcome outcome) const;
 };
 
 } // namespace
@@ -129,8 +84,12 @@ void frmMain::mnuRunSolve_Click()
                               QStringLiteral("Entry or Exit point is not set"));
         return;
     }
+    // A solver that an earlier solve left running could still put an answer
+    // in place: it is stopped before any file of this solve is touched.
+    SolverProcess::stopReleased();
 
     const SolveStep steps[] = {
+        {&frmMain::lockApplicationFolder, &frmMain::folderLockFailure},
         {&frmMain::writeSolverInput, &frmMain::solverInputFailure},
         {&frmMain::removeOldAnswer, &frmMain::oldAnswerFailure},
         {&frmMain::startSolver, &frmMain::solverStartFailure},
@@ -146,16 +105,19 @@ void frmMain::mnuRunSolve_Click()
         // solver with it.
         if (windowClosed) {
             solver.stop();
+            solveFolderLock.unlock();
             return;
         }
         if (outcome != Outcome::succeeded) {
             // Stopped before its words are read, so that they are all there.
             solver.stop();
+            solveFolderLock.unlock();
             showSolveFailure((this->*step.failure)(outcome));
             return;
         }
     }
-    // The solver may stay after it has answered; it is left to run.
+    // The solver may stay after it has answered; it is left to run until
+    // the next solve.
     solver.release();
     readAnswer();
 }
@@ -176,20 +138,42 @@ void frmMain::waitForSolver(std::int32_t milliseconds)
 // An answer that the reader rejects has already changed the maze: the read
 // resized the grid and emptied the lists before it stopped. The maze the
 // user drew is put back instead of being lost, and nothing is redrawn, since
-// nothing has changed.
+// nothing has changed. So it is with an answer for a maze of another size,
+// which can only be another solve's.
 void frmMain::readAnswer()
 {
     const MazeSnapshot before(*maze);
-    if (!maze->readParsed(inApplicationFolder(solverAnswerName), false)) {
+    const int sentRows = maze->Rows();
+    const int sentColumns = maze->Columns();
+    const bool read = maze->readParsed(inApplicationFolder(solverAnswerName), false);
+    solveFolderLock.unlock();
+    if (!read) {
         before.restore();
-        showSolveFailure(
-            failureText(QStringLiteral("The solver's answer maze.out could not be read."), maze->lastFailure()));
+        showSolveFailure({QStringLiteral("The solver's answer maze.out could not be read."),
+                          fromSystem(maze->lastFailure())});
+        return;
+    }
+    if (maze->Rows() != sentRows || maze->Columns() != sentColumns) {
+        const QString answered = sizeInWords(maze->Rows(), maze->Columns());
+        before.restore();
+        showSolveFailure({QStringLiteral("The solver's answer maze.out is for another maze."),
+                          QStringLiteral("It has %1; the maze sent to the solver has %2.")
+                              .arg(answered, sizeInWords(sentRows, sentColumns))});
         return;
     }
     // Neither the report nor the redraw can fail, so they stand outside the
     // retried steps.
     reportSolution();
     Draw_Maze();
+}
+
+// One workbench solves in a folder at a time: both would write the same
+// maze.in and read the same maze.out. Where no lock can be had at all, the
+// solve goes on without one.
+Outcome frmMain::lockApplicationFolder()
+{
+    return solveFolderLock.lock(applicationFolder()) == FolderLock::Result::heldElsewhere ? Outcome::failed
+                                                                                           : Outcome::succeeded;
 }
 
 // A folder that takes no new file, a full disk, something other than a file
@@ -246,37 +230,55 @@ void frmMain::reportSolution()
 }
 
 // The solver's own words may hold anything, markup included: they are shown
-// as plain text.
-void frmMain::showSolveFailure(const QString& text)
+// as plain text, each line within a width that the box shows without
+// breaking it, so that the box fits its screen whatever the words.
+void frmMain::showSolveFailure(const SolveFailure& failure)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Can not solve"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Can not solve"), failure.sentence, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    if (!failure.details.isEmpty()) {
+        const QFontMetrics metrics(box.font());
+        const int width = solverLineWidth(*box.screen());
+        QStringList lines = failure.details.split(QLatin1Char('\n'));
+        for (QString& line : lines)
+            line = SolverWords::fitted(line, metrics, width);
+        box.setText(failure.sentence + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+    }
     box.exec();
 }
 
-QString frmMain::solverInputFailure(Outcome) const
+frmMain::SolveFailure frmMain::folderLockFailure(Outcome) const
 {
-    return failureText(QStringLiteral("The solver input maze.in could not be written."), maze->lastFailure());
+    return {QStringLiteral("Another workbench is solving in this folder."), {}};
 }
 
-QString frmMain::oldAnswerFailure(Outcome) const
+frmMain::SolveFailure frmMain::solverInputFailure(Outcome) const
 {
-    return QStringLiteral("The old solver answer maze.out could not be deleted.");
+    return {QStringLiteral("The solver input maze.in could not be written."), fromSystem(maze->lastFailure())};
 }
 
-QString frmMain::solverStartFailure(Outcome) const
+frmMain::SolveFailure frmMain::oldAnswerFailure(Outcome) const
 {
-    return failureText(QStringLiteral("The solver maze.exe could not be started."), solver.startFailure());
+    return {QStringLiteral("The old solver answer maze.out could not be deleted."), {}};
 }
 
-QString frmMain::answerFailure(Outcome outcome) const
+frmMain::SolveFailure frmMain::solverStartFailure(Outcome) const
 {
-    const QString said = shortenedLines(solver.lastErrorLines(solverMessageLines));
-    if (outcome == Outcome::hopeless)
-        return failureText(QStringLiteral("The solver maze.exe ended without an answer."), said);
+    return {QStringLiteral("The solver maze.exe could not be started."), solver.startFailure()};
+}
+
+frmMain::SolveFailure frmMain::answerFailure(Outcome outcome) const
+{
+    const QString said = solver.lastErrorLines(solverMessageLines);
+    if (outcome == Outcome::hopeless) {
+        QString ended = QStringLiteral("The solver maze.exe ended without an answer.");
+        if (!solver.howItEnded().isEmpty())
+            ended += QLatin1Char(' ') + solver.howItEnded();
+        return {ended, said};
+    }
     const double seconds = solveBoundMs / 1000.0;
     const QString timeout = QStringLiteral("The solver did not answer within %1 %2.")
                                 .arg(QString::number(seconds),
                                      seconds == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds"));
-    return failureText(timeout, said);
+    return {timeout, said};
 }
