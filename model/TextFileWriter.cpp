@@ -1,9 +1,12 @@
 #include "TextFileWriter.h"
 
+#include "KeptAttributes.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <csignal>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +26,18 @@ constexpr std::size_t flushSize = 64 * 1024;
 
 // As many links in a row as the system itself follows.
 constexpr int maxLinkHops = 40;
+
+// How long a save in place waits for another program's save of the same
+// file to let go. Such a save holds the file for the milliseconds of its
+// writing and fsync, so a crowd of them passes well within it; a lock held
+// longer belongs to a program that is not about to let go (one that keeps
+// the file locked, or is stopped), and the user is better told so than kept
+// waiting, with the window still, for good.
+constexpr std::chrono::milliseconds longestWaitForAnotherSave{5000};
+
+// How often a save in place looks again whether the other save has let go:
+// often enough to add little to the wait, seldom enough to cost nothing.
+constexpr std::chrono::milliseconds lockRetryInterval{5};
 
 // The system's error, which carries its number and its words.
 std::error_code systemError(int error)
@@ -161,33 +177,61 @@ bool processRuns(pid_t process)
     return ::kill(process, 0) == 0 || errno != ESRCH;
 }
 
-// The name still leads to the open file, an ordinary one, and not to
-// another file put in its place since it was opened.
-bool namesOpenFile(const std::string& path, int fd)
+// The name, in the folder open as folder (or AT_FDCWD), still leads to the
+// open file, an ordinary one, and not to another file put in its place
+// since it was opened.
+bool namesOpenFile(int folder, const char* name, int fd)
 {
     struct stat named {}, opened {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(named.st_mode)
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0
+        && S_ISREG(named.st_mode) && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-// Takes the lock that every writer holds on its temporary file from its
-// making until it is renamed or removed. False only when someone else holds
-// it; where the file system has no locks, no one can, and nothing is lost.
-bool lockTemporary(int fd)
+// Takes, without waiting, the exclusive lock that every writer holds on the
+// file it writes: on its temporary file from its making until it is renamed
+// or removed, on a target written in place through its commit. False only
+// when someone else holds it; where the file system has no locks, no one
+// can, and nothing is lost.
+bool lockUnlessHeld(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// An ordinary file, as the folder's listing says; only where the listing
+// does not say (DT_UNKNOWN) is the name looked at itself, and never
+// followed. Nothing else is opened: an open releases a FIFO's waiting
+// writer, hangs on a folder that holds the mount of a stopped FUSE daemon,
+// and makes a terminal the program's own.
+bool isOrdinaryFile(int folder, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_REG;
+    struct stat named {};
+    return ::fstatat(folder, entry.d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(named.st_mode);
+}
+
+// Opens a leftover so that its lock can be tried: for reading, or, where the
+// user may write it but not read it, for writing, which neither cuts nor
+// makes anything. Should the name have become something else since the
+// listing, the open still follows no link, waits for nothing and takes no
+// terminal.
+int openLeftover(int folder, const char* name)
+{
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::openat(folder, name, O_RDONLY | flags);
+    return fd >= 0 || errno != EACCES ? fd : ::openat(folder, name, O_WRONLY | flags);
 }
 
 // Removes a leftover whose lock can be taken: its save has ended, wherever
 // it ran. The lock is held while the name goes, and the name must still be
 // the file that was locked.
-void removeIfAbandoned(const std::string& path)
+void removeIfAbandoned(int folder, const char* name)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openLeftover(folder, name);
     if (fd < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(path, fd))
-        ::unlink(path.c_str());
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(folder, name, fd))
+        ::unlinkat(folder, name, 0);
     ::close(fd);
 }
 
@@ -200,16 +244,21 @@ void removeIfAbandoned(const std::string& path)
 // is asked as well, on this machine's terms: a process that runs here keeps
 // its file even when it holds no lock (a writer from before the lock), at
 // the cost of a leftover staying until a later save while its number
-// belongs to another process. One listing of the folder per save.
+// belongs to another process. One listing of the folder per save, which
+// tells each name's type, so that names of no concern, and names of the
+// writer's shapes that are no ordinary files, cost nothing more.
 void clearLeftovers(const std::string& folder)
 {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const auto owner = temporaryNameOwner(entry->path().filename().native());
-        if (owner && !processRuns(*owner))
-            removeIfAbandoned(entry->path());
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr)
+        return;
+    const int at = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const auto owner = temporaryNameOwner(entry->d_name);
+        if (owner && isOrdinaryFile(at, *entry) && !processRuns(*owner))
+            removeIfAbandoned(at, entry->d_name);
     }
+    ::closedir(listing);
 }
 
 // The mode that a plain create gives a new file: 0666 less the umask. The
@@ -222,6 +271,8 @@ mode_t newFileMode()
 }
 
 } // namespace
+
+std::chrono::milliseconds TextFileWriter::lockWait_ = longestWaitForAnotherSave;
 
 TextFileWriter::TextFileWriter(const std::string& target)
 {
@@ -286,9 +337,9 @@ bool TextFileWriter::openBeside(const std::string& folder)
         return false;
     // No one else can reach a file without a name: the lock is there before
     // the link gives it one.
-    lockTemporary(fd_);
+    lockUnlessHeld(fd_);
     if (replacing_)
-        keepOwnerAndMode();
+        keepFormerAccess();
     return true;
 }
 
@@ -307,7 +358,7 @@ bool TextFileWriter::openNamedBeside(const std::string& folder)
         fd_ = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd_ < 0)
             return false;
-        if (!lockTemporary(fd_) || !namesOpenFile(name, fd_)) {
+        if (!lockUnlessHeld(fd_) || !namesOpenFile(AT_FDCWD, name.c_str(), fd_)) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -318,7 +369,7 @@ bool TextFileWriter::openNamedBeside(const std::string& folder)
     }
     namedTemporary_ = name;
     if (replacing_)
-        keepOwnerAndMode();
+        keepFormerAccess();
     else
         setMode(newFileMode());
     return true;
@@ -342,14 +393,33 @@ void TextFileWriter::openInPlace()
     createdTarget_ = !replacing_;
 }
 
-void TextFileWriter::keepOwnerAndMode()
+// The new file gets the former file's owner, mode, access control list and
+// user attributes, in that order, before any name leads to it. At no step
+// may anyone do more with it than with the former file.
+void TextFileWriter::keepFormerAccess()
 {
+    const KeptAttributes attributes(target_);
+    int error = attributes.error();
+    if (error == 0)
+        error = attributes.dropInheritedList(fd_);
+    if (error != 0) {
+        fail(systemError(error));
+        return;
+    }
     // Only root may give the file away; another user keeps at least its
     // group when a member of it, and otherwise the file stays the user's own.
     static_cast<void>(::fchown(fd_, formerOwner_, formerGroup_) == 0
                       || ::fchown(fd_, static_cast<uid_t>(-1), formerGroup_) == 0);
-    // After the owner: a change of owner clears the set-ID bits.
-    setMode(formerMode_);
+    // After the owner: a change of owner clears the set-ID bits. The group's
+    // bits of a file with a list are the list's mask, more than the list may
+    // give the owning group itself: they wait for the list, which sets them.
+    setMode(attributes.hasAccessList() ? formerMode_ & ~S_IRWXG : formerMode_);
+    // A list that cannot be kept fails the save, and the former file stays
+    // with its list. Going on would either give the owning group the mask
+    // (the mode as it was) or take its access away (the mode without the
+    // group's bits), and neither is the user's to find out later.
+    if ((error = attributes.giveTo(fd_)) != 0)
+        fail(systemError(error));
 }
 
 // The file is the writer's own, just made: where the file system keeps no
@@ -427,11 +497,26 @@ bool TextFileWriter::renameOver(const std::string& temporary)
 
 bool TextFileWriter::commitInPlace()
 {
-    if (!reserveInPlace() || !flush())
+    if (!lockInPlace() || !reserveInPlace() || !flush())
         return false;
     if (::ftruncate(fd_, written_) != 0 || ::fsync(fd_) != 0)
         return fail(systemError(errno));
     createdTarget_ = false;
+    return true;
+}
+
+// Two programs that save one file in place would mix their files: each
+// holds the file locked from its reservation to its fsync (and on, until
+// the file is closed), and a save that finds the lock taken waits its turn,
+// within lockWait_.
+bool TextFileWriter::lockInPlace()
+{
+    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
+    while (!lockUnlessHeld(fd_)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return fail(EWOULDBLOCK, "another program is saving this file");
+        std::this_thread::sleep_for(lockRetryInterval);
+    }
     return true;
 }
 
@@ -473,16 +558,21 @@ int TextFileWriter::reserve(off_t formerLength)
 
 bool TextFileWriter::fail(std::string words)
 {
-    if (failure_.empty())
-        failure_ = std::move(words);
-    return false;
+    return fail(0, std::move(words));
 }
 
 bool TextFileWriter::fail(std::error_code error)
 {
-    if (failure_.empty())
-        failureCode_ = error.value();
-    return fail(error.message());
+    return fail(error.value(), error.message());
+}
+
+bool TextFileWriter::fail(int code, std::string words)
+{
+    if (failure_.empty()) {
+        failureCode_ = code;
+        failure_ = std::move(words);
+    }
+    return false;
 }
 
 void TextFileWriter::discard()

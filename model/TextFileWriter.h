@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -15,7 +16,9 @@
 // its temporary file from its making until it is renamed or removed. A save
 // killed during its commit, or on such a file system before it, leaves its
 // temporary file; the next save in that folder removes it once it can take
-// its lock, and leaves every other name alone.
+// its lock, and leaves every other name alone. Of the names that have a
+// temporary file's shape it opens only ordinary files, as the folder's
+// listing tells them, whatever else bears such a name.
 //
 // Where the folder refuses new files (the user may not write it) while the
 // target itself may be written, there is no room for a temporary file, and
@@ -23,15 +26,22 @@
 // promise above only as far as it can: nothing reaches the target before
 // the commit, which first makes sure the disk holds the whole new file; but
 // a process killed during the commit, or a write that fails in its midst,
-// leaves the target part new and part old.
+// leaves the target part new and part old. The commit holds an exclusive
+// flock on the target from its reservation to its fsync, so that saves of
+// one file by several programs take turns; one that finds the file locked
+// waits a few seconds for its turn, and only then fails, saying that another
+// program is saving the file.
 //
 // The target is replaced as a save in place would change it: a symbolic link
 // is followed and the file it names is replaced (the link stays), the
 // replaced file's mode (and owner, where the system allows) carries over
-// where the file system keeps modes, and a file that the user may not write,
-// or that is not an ordinary file, is refused. So is a link that another
-// user placed in a sticky folder that everyone may write, as the kernel's
-// rule for such folders has it.
+// where the file system keeps modes, and so do its access control list and
+// its user.* attributes where the file system keeps them, all before any
+// name leads to the new file; a list that cannot be kept fails the save
+// rather than give anyone more access, or less, than the former file did.
+// A file that the user may not write, or that is not an ordinary file, is
+// refused. So is a link that another user placed in a sticky folder that
+// everyone may write, as the kernel's rule for such folders has it.
 class TextFileWriter {
 public:
     explicit TextFileWriter(const std::string& target);
@@ -55,24 +65,30 @@ public:
     const std::string& failure() const { return failure_; }
     // The system's error number behind failure(); 0 while all goes well, and
     // when the writer refused on its own (no name, not an ordinary file).
+    // EWOULDBLOCK where another program's save held the file past the wait
+    // of a save in place: that passes, and a later save may succeed.
     int failureCode() const { return failureCode_; }
 
 private:
-    friend class TextFileWriterTestAccess; // lets the tests take the road of file systems without unnamed files
+    // Lets the tests take the road of file systems without unnamed files,
+    // and shorten the wait of a save in place.
+    friend class TextFileWriterTestAccess;
 
     bool openBeside(const std::string& folder);
     bool openNamedBeside(const std::string& folder);
     void openInPlace();
-    void keepOwnerAndMode();
+    void keepFormerAccess();
     void setMode(mode_t mode);
     bool flush();
     bool publish();
     bool renameOver(const std::string& temporary);
     bool commitInPlace();
+    bool lockInPlace();
     bool reserveInPlace();
     int reserve(off_t formerLength);
     bool fail(std::string words);
     bool fail(std::error_code error);
+    bool fail(int code, std::string words);
     void discard();
 
     std::string target_; // the file itself, links followed
@@ -94,4 +110,6 @@ private:
     int failureCode_ = 0;
 
     static inline bool unnamedFilesTried_ = true;
+    // How long a save in place waits for another program's save of the file.
+    static std::chrono::milliseconds lockWait_;
 };

@@ -1,3 +1,4 @@
+#include "../EndedProcess.h"
 #include "BenchFolder.h"
 #include "FileFloor.h"
 #include "LargestMaze.h"
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The model's readers and writers on the largest maze, each beside the time
 // to read the same bytes, measured in the same iteration. Two floors: the
@@ -121,7 +124,60 @@ bool prepared(benchmark::State& state, FileCase c, const CaseFiles& files)
     return files.ready();
 }
 
+// Fills the folder with names of the shape that a dead save's leftovers
+// have, each a folder, a FIFO or a link in turn: none of them is the
+// writer's to open. False when one could not be made.
+bool crowdWithLeftoverShapes(const BenchFolder& folder, int names)
+{
+    const std::string start = ".maze-save." + std::to_string(endedProcess()) + ".";
+    for (int i = 0; i < names; ++i) {
+        const std::string name = folder.file(start + std::to_string(i));
+        const int made = i % 3 == 0 ? ::mkdir(name.c_str(), 0755)
+                       : i % 3 == 1 ? ::mkfifo(name.c_str(), 0644)
+                                    : ::symlink("maze.mtf", name.c_str());
+        if (made != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// A save into a folder that holds 20,000 names of a dead save's leftovers
+// that are no ordinary files, beside the same save into an empty folder in
+// the same iteration (empty_ms, to_empty): the listing tells the clearing
+// to pass them over.
+static void BM_SaveBesideLeftoverShapes(benchmark::State& state)
+{
+    constexpr int crowd = 20000;
+    objMaze maze;
+    buildLargestMaze(maze, wallPercent);
+    const BenchFolder empty("save-empty");
+    const BenchFolder crowded("save-crowded");
+    if (!crowdWithLeftoverShapes(crowded, crowd)) {
+        state.SkipWithError("the crowded folder could not be made");
+        return;
+    }
+    double crowdedSeconds = 0;
+    double emptySeconds = 0;
+    for (auto _ : state) {
+        bool savedBesideNothing = false;
+        bool savedInTheCrowd = false;
+        emptySeconds += secondsOf([&] { return maze.writeText(empty.file("maze.mtf")); }, savedBesideNothing);
+        const double seconds = secondsOf([&] { return maze.writeText(crowded.file("maze.mtf")); }, savedInTheCrowd);
+        if (!savedBesideNothing || !savedInTheCrowd) {
+            state.SkipWithError("a save failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        crowdedSeconds += seconds;
+    }
+    if (state.iterations() == 0 || emptySeconds <= 0)
+        return;
+    state.counters["empty_ms"] = emptySeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["to_empty"] = crowdedSeconds / emptySeconds;
+}
+BENCHMARK(BM_SaveBesideLeftoverShapes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Called again and again in this process: the heap and the caches are warm.
 static void BM_ModelFileWarm(benchmark::State& state)

@@ -1,3 +1,5 @@
+#include "../EndedProcess.h"
+#include "../FolderWithoutNewFiles.h"
 #include "FileTestSupport.h"
 #include "MazeTestSupport.h"
 #include "TextFileWriter.h"
@@ -6,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
@@ -22,15 +27,35 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/filter.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+// Lets the writer believe that the folder's file system has no files without
+// a name, as on vfat, while one of these lives.
+class TextFileWriterTestAccess {
+public:
+    TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = false; }
+    ~TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = true; }
+    TextFileWriterTestAccess(const TextFileWriterTestAccess&) = delete;
+    TextFileWriterTestAccess& operator=(const TextFileWriterTestAccess&) = delete;
+
+    // How long a save in place waits for another program's save of the file:
+    // a test of the wait's end need not wait the whole of it.
+    static std::chrono::milliseconds lockWait() { return TextFileWriter::lockWait_; }
+    static void setLockWait(std::chrono::milliseconds wait) { TextFileWriter::lockWait_ = wait; }
+};
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -113,6 +138,56 @@ Outcome saveReporting(const std::string& target, const std::vector<std::string>&
     return outcome;
 }
 
+// The bytes of one of the file's extended attributes; nullopt where it has
+// none of that name.
+std::optional<std::string> attributeOf(const std::string& file, const std::string& name)
+{
+    std::string value(64 * 1024, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name.c_str(), value.data(), value.size());
+    if (size < 0)
+        return std::nullopt;
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+bool setAttribute(const std::string& file, const std::string& name, const std::string& value)
+{
+    return ::setxattr(file.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
+}
+
+// An access control list as the system keeps it in an extended attribute: a
+// version, then an entry a tag, in the order of the tags.
+std::string accessList(std::initializer_list<posix_acl_xattr_entry> entries)
+{
+    const posix_acl_xattr_header header{POSIX_ACL_XATTR_VERSION};
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const auto& entry : entries)
+        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return bytes;
+}
+
+const std::string accessListName = "system.posix_acl_access";
+const std::string defaultListName = "system.posix_acl_default";
+
+// The user nobody may read and write; the owning group may only read, while
+// the mask, which a file's mode shows as its group's bits, allows both.
+const std::string nobodyMayWrite = accessList({
+    {ACL_USER_OBJ, ACL_READ | ACL_WRITE, static_cast<__u32>(ACL_UNDEFINED_ID)},
+    {ACL_USER, ACL_READ | ACL_WRITE, nobody},
+    {ACL_GROUP_OBJ, ACL_READ, static_cast<__u32>(ACL_UNDEFINED_ID)},
+    {ACL_MASK, ACL_READ | ACL_WRITE, static_cast<__u32>(ACL_UNDEFINED_ID)},
+    {ACL_OTHER, 0, static_cast<__u32>(ACL_UNDEFINED_ID)},
+});
+
+// Makes the folder, with maze.mtf in it ("former"), and gives the file's path.
+std::string formerFileIn(const std::string& folder)
+{
+    fs::create_directories(folder);
+    const auto file = folder + "/maze.mtf";
+    writeBytes(file, "former\r\n");
+    return file;
+}
+
 // The one reason to skip a test that needs a user without privileges.
 const std::string cannotBecomeNobody = "running as root and cannot become the user nobody (65534)";
 
@@ -189,21 +264,13 @@ SetUpStep failSystemCalls(std::vector<long> calls, int error)
     };
 }
 
-// The number of a process that has ended and been reaped.
-pid_t goneProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // Another process holds an exclusive lock on the file while this lives, as
-// a save that runs elsewhere holds its temporary file.
+// a save that runs elsewhere holds its temporary file, or only for a while
+// and then ends, as a save that finishes lets go.
 class LockHeldElsewhere {
 public:
-    explicit LockHeldElsewhere(const std::string& file)
+    explicit LockHeldElsewhere(const std::string& file,
+                               std::optional<std::chrono::milliseconds> heldFor = std::nullopt)
     {
         int ready[2];
         if (::pipe2(ready, O_CLOEXEC) != 0)
@@ -212,7 +279,9 @@ public:
         if (holder_ == 0) {
             const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
             const char locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
-            if (::write(ready[1], &locked, 1) == 1)
+            if (::write(ready[1], &locked, 1) == 1 && heldFor)
+                std::this_thread::sleep_for(*heldFor);
+            else if (locked == '1')
                 for (;;)
                     ::pause(); // until the test ends it
             ::_exit(0);
@@ -237,6 +306,99 @@ public:
 private:
     pid_t holder_ = -1;
     bool held_ = false;
+};
+
+// The names in a folder that anything opened while this watched it.
+class OpensInFolder {
+public:
+    explicit OpensInFolder(const std::string& folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        , watching_(fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_OPEN) >= 0)
+    {
+    }
+    ~OpensInFolder()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpensInFolder(const OpensInFolder&) = delete;
+    OpensInFolder& operator=(const OpensInFolder&) = delete;
+
+    bool watching() const { return watching_; }
+    // Each name opened since the watch began or since the last look.
+    Names opened()
+    {
+        Names names;
+        alignas(inotify_event) char events[16 * 1024];
+        for (ssize_t n; (n = ::read(fd_, events, sizeof events)) > 0;) {
+            for (const char* at = events; at < events + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int fd_;
+    bool watching_;
+};
+
+// Another process opens the FIFO for writing, which waits for a reader, and
+// then writes to it and ends. A reader that comes and goes before the write
+// ends it by SIGPIPE instead.
+class WriterWaitingOnFifo {
+public:
+    explicit WriterWaitingOnFifo(const std::string& fifo)
+        : fifo_(fifo)
+        , writer_(::fork())
+    {
+        if (writer_ == 0) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            ::_exit(fd >= 0 && ::write(fd, "x", 1) == 1 ? 0 : 2);
+        }
+    }
+    ~WriterWaitingOnFifo()
+    {
+        if (writer_ > 0 && !ended_) {
+            ::kill(writer_, SIGKILL);
+            ::waitpid(writer_, nullptr, 0);
+        }
+    }
+    WriterWaitingOnFifo(const WriterWaitingOnFifo&) = delete;
+    WriterWaitingOnFifo& operator=(const WriterWaitingOnFifo&) = delete;
+
+    // The writer has come to its open and waits there, as the system says
+    // of it; false when it does not within seconds.
+    bool waits() const
+    {
+        const std::string inCall = std::to_string(SYS_openat) + " ";
+        for (int look = 0; look < 10000 && writer_ > 0; ++look) {
+            if (readBytes("/proc/" + std::to_string(writer_) + "/syscall").starts_with(inCall))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // Lets a writer that still waits go on, by opening the FIFO for reading
+    // until it has ended, and gives how it ended, as waitpid tells it.
+    int endOnceLetGo()
+    {
+        const int reader = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int status = 0;
+        ::waitpid(writer_, &status, 0);
+        ended_ = true;
+        if (reader >= 0)
+            ::close(reader);
+        return status;
+    }
+
+private:
+    std::string fifo_;
+    pid_t writer_;
+    bool ended_ = false;
 };
 
 enum class KilledAt { beforeItsCommit, itsRename };
@@ -319,6 +481,59 @@ TEST(TextFileWriterTest, ReplacedFileKeepsItsModeAndOwner)
         ::stat(file.c_str(), &st);
         EXPECT_EQ(st.st_uid, root ? nobody : ::geteuid());
         EXPECT_EQ(folder.entries(), Names{"kept.mtf"});
+    }
+}
+
+// A save keeps the replaced file's access control list and its user
+// attributes, on every road. Copied without its list, the mode would give
+// the owning group what the list's mask allows, more than the list gave
+// it. A file without a list gets none from its folder's default list
+// either, which would let the users it names in.
+TEST(TextFileWriterTest, ReplacedFileKeepsItsAccessListAndUserAttributes)
+{
+    enum class Road { unnamedTemporaryFile, namedTemporaryFile, inPlace };
+    struct Case {
+        const char* what;
+        Road road;
+        bool formerHasList; // else its folder has a default list
+    };
+    const Case cases[] = {
+        {"with a list, unnamed temporary file", Road::unnamedTemporaryFile, true},
+        {"with a list, named temporary file", Road::namedTemporaryFile, true},
+        {"with a list, in place", Road::inPlace, true},
+        {"without a list in a folder with a default list, unnamed temporary file", Road::unnamedTemporaryFile, false},
+        {"without a list in a folder with a default list, named temporary file", Road::namedTemporaryFile, false},
+        {"without a list in a folder with a default list, in place", Road::inPlace, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder base;
+        const auto folder = base.file("folder");
+        const auto file = formerFileIn(folder);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        if (!setAttribute(file, "user.maze.note", "kept") && errno == EOPNOTSUPP)
+            GTEST_SKIP() << "the file system keeps no extended attributes";
+        ASSERT_TRUE(setAttribute(c.formerHasList ? file : folder, c.formerHasList ? accessListName : defaultListName,
+                                 nobodyMayWrite))
+            << std::strerror(errno);
+        const auto list = attributeOf(file, accessListName);
+        ASSERT_EQ(list.has_value(), c.formerHasList);
+        const mode_t mode = modeOf(file);
+        std::optional<TextFileWriterTestAccess> withoutUnnamedFiles;
+        if (c.road == Road::namedTemporaryFile)
+            withoutUnnamedFiles.emplace();
+        std::optional<FolderWithoutNewFiles> noNewFiles;
+        if (c.road == Road::inPlace) {
+            noNewFiles.emplace(folder);
+            ASSERT_TRUE(noNewFiles->made());
+        }
+
+        ASSERT_TRUE(save(file, "new"));
+        EXPECT_EQ(readBytes(file), "new\r\n");
+        EXPECT_EQ(attributeOf(file, accessListName), list);
+        EXPECT_EQ(attributeOf(file, "user.maze.note"), "kept");
+        EXPECT_EQ(modeOf(file), mode);
+        EXPECT_EQ(namesIn(folder), Names{"maze.mtf"});
     }
 }
 
@@ -443,6 +658,25 @@ TEST(TextFileWriterTest, FailuresDuringTheSaveLeaveTheFormerFile)
         EXPECT_EQ(readBytes(file), "former\r\n");
         EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
     }
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the access list cannot be kept, named temporary file"
+                           : "the access list cannot be kept, unnamed temporary file");
+        std::optional<TextFileWriterTestAccess> withoutUnnamedFiles;
+        if (named)
+            withoutUnnamedFiles.emplace();
+        TempFolder folder;
+        const auto file = folder.file("maze.mtf");
+        writeBytes(file, "former\r\n");
+        ASSERT_TRUE(setAttribute(file, accessListName, nobodyMayWrite)) << std::strerror(errno);
+        const auto outcome = inChildProcess({failSystemCalls({SYS_fsetxattr, SYS_setxattr, SYS_lsetxattr}, EIO)},
+                                            [&] { return saveReporting(file, {"new"}); });
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->saved);
+        EXPECT_EQ(outcome->failure, "Input/output error");
+        EXPECT_EQ(readBytes(file), "former\r\n");
+        EXPECT_EQ(attributeOf(file, accessListName), nobodyMayWrite);
+        EXPECT_EQ(folder.entries(), Names{"maze.mtf"});
+    }
     {
         SCOPED_TRACE("a folder takes the name before the rename");
         TempFolder folder;
@@ -545,6 +779,7 @@ TEST(TextFileWriterTest, PermissionsOfAnUnprivilegedUser)
         {"read-only file in a writable folder", true, 0444, false, false, "Permission denied"},
         {"someone else's file in a writable folder", true, 0644, false, false, "Permission denied"},
         {"own file in a folder the user cannot write", false, 0644, true, true, ""},
+        {"own file that the user may write but not read", true, 0200, true, true, ""},
         {"new file in a folder the user cannot write", false, std::nullopt, false, false, "Permission denied"},
         {"new file in a writable folder", true, std::nullopt, false, true, ""},
     };
@@ -560,6 +795,8 @@ TEST(TextFileWriterTest, PermissionsOfAnUnprivilegedUser)
         const std::string former = "former maze, longer than the new one\r\n";
         if (c.former) {
             writeBytes(target, former);
+            // Only a user who may read the file may read its attributes.
+            ASSERT_TRUE(setAttribute(target, "user.maze.note", "kept") || errno == EOPNOTSUPP) << std::strerror(errno);
             ASSERT_EQ(::chmod(target.c_str(), *c.former), 0);
         }
         if (::geteuid() == 0) {
@@ -621,16 +858,6 @@ TEST(TextFileWriterTest, ExclusiveLockTravelsWithTheFile)
     EXPECT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0) << "the lock ends with the commit";
     ::close(reader);
 }
-
-// Lets the writer believe that the folder's file system has no files without
-// a name, as on vfat, while one of these lives.
-class TextFileWriterTestAccess {
-public:
-    TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = false; }
-    ~TextFileWriterTestAccess() { TextFileWriter::unnamedFilesTried_ = true; }
-    TextFileWriterTestAccess(const TextFileWriterTestAccess&) = delete;
-    TextFileWriterTestAccess& operator=(const TextFileWriterTestAccess&) = delete;
-};
 
 // Without unnamed files the save goes through a named temporary file and
 // still keeps the mode, leaves nothing behind and never cuts the target short.
@@ -703,53 +930,123 @@ TEST(TextFileWriterTest, NamesThatHoldNoProcessNumberAreLeftAlone)
     EXPECT_EQ(folder.entries(), names);
 }
 
+// What stands under a name beside a save.
+enum class Entry { file, fileTheUserMayOnlyWrite, fifoWhoseWriterWaits, folder, link, device };
+
 // Beside a save lie names that its own kind of writer gives, with the
 // number of a process that is gone, and names that only look so. Only the
-// writer's own shapes go, and of them only those that no one holds locked:
-// a locked one belongs to a save still running elsewhere (in another PID
-// namespace or on another machine), whose process number means nothing here.
+// writer's own shapes go, and of them only ordinary files that no one holds
+// locked: a locked one belongs to a save still running elsewhere (in another
+// PID namespace or on another machine), whose process number means nothing
+// here. Whatever else bears such a name is not even opened: an open would
+// let a FIFO's waiting writer go on (to die of SIGPIPE once the clearing
+// lets go), hang on a folder that holds a stopped FUSE mount, or make a
+// terminal the program's own. A leftover that the user may write but not
+// read still goes. The save runs as a user without privileges, for whom
+// the file's mode counts.
 TEST(TextFileWriterTest, ClearingRemovesOnlyUnlockedNamesOfTheWritersOwnShapes)
 {
     struct Case {
         const char* what;
         std::string tail; // after ".maze-save.PID."
+        Entry entry;
         bool lockedElsewhere;
         bool removed;
     };
     const Case cases[] = {
-        {"a named temporary file", "a1B2c3", false, true},
-        {"a numbered name", "17", false, true},
-        {"a user's file that looks like one", "mine.mtf", false, false},
-        {"six characters, not all letters or digits", "ab_c12", false, false},
-        {"seven letters", "abcdefg", false, false},
-        {"a number with a leading zero", "017", false, false},
-        {"nothing after the process number", "", false, false},
-        {"a named temporary file that a running save holds locked", "Q7x9Zk", true, false},
-        {"a numbered name that a running save holds locked", "3", true, false},
+        {"a named temporary file", "a1B2c3", Entry::file, false, true},
+        {"a numbered name", "17", Entry::file, false, true},
+        {"a user's file that looks like one", "mine.mtf", Entry::file, false, false},
+        {"six characters, not all letters or digits", "ab_c12", Entry::file, false, false},
+        {"seven letters", "abcdefg", Entry::file, false, false},
+        {"a number with a leading zero", "017", Entry::file, false, false},
+        {"nothing after the process number", "", Entry::file, false, false},
+        {"a named temporary file that a running save holds locked", "Q7x9Zk", Entry::file, true, false},
+        {"a numbered name that a running save holds locked", "3", Entry::file, true, false},
+        {"a named temporary file that the user may write but not read", "w0Rite", Entry::fileTheUserMayOnlyWrite,
+         false, true},
+        {"a FIFO whose writer waits for a reader", "f1F0ab", Entry::fifoWhoseWriterWaits, false, false},
+        {"a folder", "d1R2ab", Entry::folder, false, false},
+        {"a link to an ordinary file", "l1N2ab", Entry::link, false, false},
+        {"a device", "c1D2ab", Entry::device, false, false},
     };
     TempFolder folder;
-    const std::string start = ".maze-save." + std::to_string(goneProcess()) + ".";
+    const bool root = ::geteuid() == 0;
+    if (root)
+        giveTo(folder.path(), nobody);
+    const std::string start = ".maze-save." + std::to_string(endedProcess()) + ".";
     std::vector<std::unique_ptr<LockHeldElsewhere>> locks;
+    std::optional<WriterWaitingOnFifo> fifoWriter;
     Names kept = {"maze.mtf"};
+    Names notToOpen;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto name = start + c.tail;
-        writeBytes(folder.file(name), "contents");
+        const auto path = folder.file(name);
+        switch (c.entry) {
+        case Entry::file:
+            writeBytes(path, "contents");
+            break;
+        case Entry::fileTheUserMayOnlyWrite:
+            writeBytes(path, "contents");
+            ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+            if (root)
+                giveTo(path, nobody);
+            break;
+        case Entry::fifoWhoseWriterWaits:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+            fifoWriter.emplace(path);
+            ASSERT_TRUE(fifoWriter->waits());
+            break;
+        case Entry::folder:
+            fs::create_directory(path);
+            break;
+        case Entry::link:
+            writeBytes(folder.file("linked.txt"), "contents");
+            fs::create_symlink("linked.txt", path);
+            kept.push_back("linked.txt");
+            notToOpen.push_back("linked.txt");
+            break;
+        case Entry::device:
+            // Only root can make a device node. The null device stands in
+            // for a terminal: the open is what counts.
+            if (!root)
+                continue;
+            ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << std::strerror(errno);
+            break;
+        }
         if (c.lockedElsewhere) {
-            locks.push_back(std::make_unique<LockHeldElsewhere>(folder.file(name)));
-            ASSERT_TRUE(locks.back()->held()) << c.what;
+            locks.push_back(std::make_unique<LockHeldElsewhere>(path));
+            ASSERT_TRUE(locks.back()->held());
         }
         if (!c.removed)
             kept.push_back(name);
+        if (c.entry != Entry::file && c.entry != Entry::fileTheUserMayOnlyWrite)
+            notToOpen.push_back(name);
     }
     std::sort(kept.begin(), kept.end());
+    OpensInFolder opens(folder.path());
+    ASSERT_TRUE(opens.watching());
 
-    ASSERT_TRUE(save(folder.file("maze.mtf"), "new"));
+    const auto outcome = saveUnprivileged(folder.file("maze.mtf"), "new");
+    ASSERT_TRUE(outcome) << "the child ended without a report";
+    if (outcome->setUpFailed && outcome->failure == cannotBecomeNobody)
+        GTEST_SKIP() << cannotBecomeNobody;
+    EXPECT_TRUE(outcome->saved) << outcome->failure;
+    const Names opened = opens.opened();
+    for (const auto& name : notToOpen) {
+        EXPECT_TRUE(std::find(opened.begin(), opened.end(), name) == opened.end()) << name << " was opened";
+    }
     EXPECT_EQ(folder.entries(), kept);
     for (const auto& c : cases) {
-        if (!c.removed) {
+        if (c.entry == Entry::file && !c.removed) {
             EXPECT_EQ(readBytes(folder.file(start + c.tail)), "contents") << c.what;
         }
     }
+    ASSERT_TRUE(fifoWriter);
+    const int writerEnd = fifoWriter->endOnceLetGo();
+    EXPECT_TRUE(WIFEXITED(writerEnd) && WEXITSTATUS(writerEnd) == 0)
+        << "the FIFO's writer " << (WIFSIGNALED(writerEnd) ? strsignal(WTERMSIG(writerEnd)) : "failed");
 }
 
 // Where the file system cannot keep a mode (FAT answers EPERM through the
@@ -982,5 +1279,200 @@ TEST(TextFileWriterTest, SavingInPlaceNeedsRoomForTheWholeFileFirst)
         EXPECT_EQ(bytes.size(), (c.saved ? crlfLines(lines) : former).size());
         EXPECT_TRUE(bytes == (c.saved ? crlfLines(lines) : former)) << "the file's bytes differ";
         EXPECT_EQ(namesIn(folder), Names{"maze.mtf"});
+    }
+}
+
+namespace {
+
+// The lines of one of several saves of a file, each of a length of its own,
+// so that a file made of two of them shows.
+std::vector<std::string> linesOfSave(int save)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 600 + 37 * save; ++i)
+        lines.push_back("save " + std::to_string(save) + ", line " + std::to_string(i) + " of a maze");
+    return lines;
+}
+
+// A folder that takes no new file, holding maze.mtf ("former"), which may
+// be written: a save of that file writes it in place.
+class FileSavedInPlace {
+public:
+    explicit FileSavedInPlace(const TempFolder& base)
+        : folder_(base.file("folder"))
+        , file_(formerFileIn(folder_))
+        , noNewFiles_(folder_)
+    {
+    }
+
+    bool made() const { return noNewFiles_.made(); }
+    const std::string& folder() const { return folder_; }
+    const std::string& file() const { return file_; }
+
+private:
+    std::string folder_;
+    std::string file_;
+    FolderWithoutNewFiles noNewFiles_;
+};
+
+// Programs that each save one file once a round, all of them at one moment:
+// each has its writer open and its lines written when the round begins,
+// and commits once the test closes that round's pipe. The programs stay for
+// every round, and end with this.
+class RoundsOfSaves {
+public:
+    RoundsOfSaves(const std::string& target, int programs, int rounds)
+    {
+        for (int round = 0; round < rounds; ++round) {
+            int gate[2];
+            if (::pipe2(gate, O_CLOEXEC) != 0)
+                return;
+            gates_.push_back({gate[0], gate[1]});
+        }
+        if (::pipe2(reports_, O_CLOEXEC) != 0)
+            return;
+        for (int program = 0; program < programs; ++program) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                saveEachRound(target, program);
+            programs_.push_back(child);
+        }
+        for (auto& gate : gates_)
+            ::close(std::exchange(gate.first, -1));
+        ::close(std::exchange(reports_[1], -1));
+    }
+    ~RoundsOfSaves()
+    {
+        for (const pid_t program : programs_)
+            ::kill(program, SIGKILL);
+        for (const pid_t program : programs_)
+            ::waitpid(program, nullptr, 0);
+        for (const auto& [out, in] : gates_) {
+            ::close(out);
+            ::close(in);
+        }
+        ::close(reports_[0]);
+        ::close(reports_[1]);
+    }
+    RoundsOfSaves(const RoundsOfSaves&) = delete;
+    RoundsOfSaves& operator=(const RoundsOfSaves&) = delete;
+
+    // Lets the next round's saves go, and gives the programs whose save of
+    // that round succeeded once all have ended; nullopt when one did not
+    // report.
+    std::optional<std::vector<int>> nextRound()
+    {
+        if (round_ >= gates_.size() || programs_.empty())
+            return std::nullopt;
+        ::close(std::exchange(gates_[round_++].second, -1));
+        std::vector<int> succeeded;
+        for (std::size_t report = 0; report < programs_.size(); ++report) {
+            unsigned char bytes[2];
+            if (::read(reports_[0], bytes, sizeof bytes) != sizeof bytes)
+                return std::nullopt;
+            if (bytes[1] == 1)
+                succeeded.push_back(bytes[0]);
+        }
+        return succeeded;
+    }
+
+private:
+    [[noreturn]] void saveEachRound(const std::string& target, int program)
+    {
+        for (auto& gate : gates_)
+            ::close(gate.second);
+        ::close(reports_[0]);
+        for (const auto& gate : gates_) {
+            TextFileWriter writer(target);
+            for (const auto& line : linesOfSave(program))
+                writer.writeLine(line);
+            char ignored;
+            static_cast<void>(::read(gate.first, &ignored, 1));
+            const bool saved = writer.commit();
+            const unsigned char report[2] = {static_cast<unsigned char>(program), static_cast<unsigned char>(saved)};
+            if (::write(reports_[1], report, sizeof report) != sizeof report)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+
+    std::vector<std::pair<int, int>> gates_; // a pipe a round: its ends to read and to write
+    int reports_[2] = {-1, -1};
+    std::vector<pid_t> programs_;
+    std::size_t round_ = 0;
+};
+
+} // namespace
+
+// Programs that save one file in place at the same time (its folder takes no
+// new file) take their turns: every round ends with the whole file of one of
+// the saves, and each of them succeeds. Without turns, one save's
+// reservation and another's writing and cutting to length leave a mix of
+// both.
+TEST(TextFileWriterTest, SavesInPlaceAtTheSameTimeTakeTurns)
+{
+    constexpr int programs = 16;
+    constexpr int rounds = 20;
+    TempFolder base;
+    const FileSavedInPlace inPlace(base);
+    if (!inPlace.made())
+        GTEST_SKIP() << "the folder could not be made to refuse new files";
+
+    RoundsOfSaves saves(inPlace.file(), programs, rounds);
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const auto succeeded = saves.nextRound();
+        ASSERT_TRUE(succeeded) << "a program ended without a report";
+        EXPECT_EQ(succeeded->size(), static_cast<std::size_t>(programs)) << "every save succeeds";
+        const std::string result = readBytes(inPlace.file());
+        EXPECT_TRUE(std::any_of(succeeded->begin(), succeeded->end(),
+                                [&](int program) { return crlfLines(linesOfSave(program)) == result; }))
+            << "the file, " << result.size() << " bytes, is no successful save's whole file";
+        EXPECT_EQ(namesIn(inPlace.folder()), Names{"maze.mtf"});
+    }
+}
+
+// A save in place waits for another program's save of the file to end. Only
+// a lock held past its wait makes it fail, in words that say so and with an
+// error number that says it may pass; the file then stays as it was.
+TEST(TextFileWriterTest, SaveInPlaceWaitsForAnotherProgramsSave)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* what;
+        std::optional<milliseconds> heldFor; // none: until the test ends
+        std::optional<milliseconds> wait;    // none: the writer's own
+        bool saved;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"the other save ends within the wait", milliseconds(300), std::nullopt, true, ""},
+        {"the other program holds the file past the wait", std::nullopt, milliseconds(300), false,
+         "another program is saving this file"},
+    };
+    const milliseconds writersWait = TextFileWriterTestAccess::lockWait();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder base;
+        const FileSavedInPlace inPlace(base);
+        if (!inPlace.made())
+            GTEST_SKIP() << "the folder could not be made to refuse new files";
+        const auto target = inPlace.file();
+        const LockHeldElsewhere lock(target, c.heldFor);
+        ASSERT_TRUE(lock.held());
+        TextFileWriterTestAccess::setLockWait(c.wait.value_or(writersWait));
+        const auto started = std::chrono::steady_clock::now();
+        TextFileWriter writer(target);
+        const bool saved = writer.writeLine("new") && writer.commit();
+        const auto waited = std::chrono::steady_clock::now() - started;
+        TextFileWriterTestAccess::setLockWait(writersWait);
+        EXPECT_EQ(saved, c.saved);
+        EXPECT_EQ(writer.failure(), c.failure);
+        EXPECT_EQ(writer.failureCode(), c.saved ? 0 : EWOULDBLOCK);
+        EXPECT_EQ(readBytes(target), c.saved ? "new\r\n" : "former\r\n");
+        if (!c.saved) {
+            EXPECT_GE(waited, *c.wait) << "it fails only once the wait is over";
+        }
+        EXPECT_EQ(namesIn(inPlace.folder()), Names{"maze.mtf"});
     }
 }
