@@ -414,11 +414,20 @@ QString systemReason(int error)
 
 enum class Ends { atOnce, atTheBound };
 
+// AddressSanitizer holds freed memory back for a while, so that a late use
+// of it is caught; this much of it (see __asan_default_options below).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int heldBackBySanitizerMb = 16;
+#else
+constexpr int heldBackBySanitizerMb = 0;
+#endif
+
 // What the program may hold of a solver's standard error, and how much its
-// memory may grow meanwhile for other reasons: far less than a solver that
-// writes without end puts out in a second.
+// memory may grow meanwhile for other reasons (a first message box, the
+// fonts of a first wide character): far less than a solver that writes
+// without end puts out in a second.
 constexpr long long errorTailBound = 64 * 1024;
-constexpr long long memoryGrowthBound = 8 * 1024 * 1024;
+constexpr long long memoryGrowthBound = (8LL + heldBackBySanitizerMb) * 1024 * 1024;
 
 // What one try of a retried step came to.
 using Try = SolveRetry::Outcome;
@@ -426,10 +435,10 @@ using Try = SolveRetry::Outcome;
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer holds freed memory back for a while (256 MiB by default),
-// so that a late use of it is caught. A solver that writes without pause has
-// Qt allocate and free its reads at a great rate, and that quarantine would
-// count as growth; a small one leaves the memory checks above their meaning.
+// AddressSanitizer holds back 256 MiB of freed memory by default, which would
+// count as growth in the memory checks above; a small quarantine leaves them
+// their meaning.
+// Asked for before anything else runs, so a plain text: heldBackBySanitizerMb.
 extern "C" const char* __asan_default_options()
 {
     return "quarantine_size_mb=16";

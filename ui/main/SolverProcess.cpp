@@ -46,12 +46,18 @@ constexpr std::size_t interpreterLineBytes = 256;
 // that the child is gone at once.
 constexpr int notExecutedStatus = 127;
 
-// Runs in the new process before the program is executed, so only calls
-// that are safe after fork() stand here. A group of its own, that stop()
-// reaches as a whole; and signals as a freshly started program has them, so
-// that nothing this process ignores or blocks keeps the polite signal of
-// stop() from reaching the solver, nor changes what a signal does to it.
-void asProgramOfItsOwn()
+// The child's steps run before it executes the program, in a child that, as
+// QProcess makes it here, shares this process's memory until then (as after
+// vfork()): only calls that are safe there stand in them, and they are kept
+// from the address sanitizer's bookkeeping of their stack, which would stay
+// behind in the shared memory of a call that never returns.
+#define CHILD_STEP __attribute__((no_sanitize("address")))
+
+// A group of its own, that stop() reaches as a whole; and signals as a
+// freshly started program has them, so that nothing this process ignores or
+// blocks keeps the polite signal of stop() from reaching the solver, nor
+// changes what a signal does to it.
+CHILD_STEP void asProgramOfItsOwn()
 {
     ::setpgid(0, 0);
     struct sigaction byDefault {};
@@ -69,7 +75,7 @@ void asProgramOfItsOwn()
 // executed here by its bytes. Standard error becomes our pipe. Where the
 // program cannot be executed, the reason goes back through report, whose
 // end closes by itself when the program runs.
-void becomeTheProgram(const char* program, int errorsWriteEnd, int report)
+CHILD_STEP void becomeTheProgram(const char* program, int errorsWriteEnd, int report)
 {
     asProgramOfItsOwn();
     if (errorsWriteEnd == STDERR_FILENO)
