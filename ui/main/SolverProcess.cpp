@@ -346,11 +346,7 @@ QString SolverProcess::howItEnded() const
 void SolverProcess::drainFor(std::int32_t milliseconds)
 {
     const QDeadlineTimer deadline(std::max<std::int32_t>(milliseconds, 0));
-    if (!process_ || ended_) {
-        WinApi::Sleep(static_cast<std::int32_t>(deadline.remainingTime()));
-        return;
-    }
-    while (!ended_ && !deadline.hasExpired()) {
+    while (process_ && !ended_ && !deadline.hasExpired()) {
         pollfd watched[] = {{endFd_, POLLIN, 0}, {errors_, POLLIN, 0}};
         const nfds_t count = errors_ >= 0 ? 2 : 1;
         const int ready = ::poll(watched, count, static_cast<int>(deadline.remainingTime()));
@@ -363,6 +359,9 @@ void SolverProcess::drainFor(std::int32_t milliseconds)
         if (watched[0].revents != 0)
             noteEnd();
     }
+    // The solver has ended, or was silent until the deadline: the rest is a
+    // plain wait, so that the caller's rhythm stays as it asked.
+    WinApi::Sleep(static_cast<std::int32_t>(deadline.remainingTime()));
 }
 
 // The group keeps its id while any member lives, so both signals reach the
@@ -377,9 +376,7 @@ void SolverProcess::stop(int graceMs)
     stopListening();
     const auto group = static_cast<pid_t>(-pid_);
     ::kill(group, SIGTERM);
-    const QDeadlineTimer grace(std::max(graceMs, 0));
-    while (!hasEnded() && !grace.hasExpired())
-        drainFor(static_cast<std::int32_t>(std::min<qint64>(10, grace.remainingTime())));
+    waitForEnd(graceMs);
     ::kill(group, SIGKILL);
     if (!ended_) {
         // It may have moved to another group, where the signal did not reach it.
@@ -389,11 +386,12 @@ void SolverProcess::stop(int graceMs)
     reap(killBoundMs);
 }
 
+// In short waits, so that the end is seen within a few milliseconds.
 bool SolverProcess::waitForEnd(int milliseconds)
 {
-    const QDeadlineTimer deadline(milliseconds);
+    const QDeadlineTimer deadline(std::max(milliseconds, 0));
     while (!hasEnded() && !deadline.hasExpired())
-        drainFor(static_cast<std::int32_t>(deadline.remainingTime()));
+        drainFor(static_cast<std::int32_t>(std::min<qint64>(10, deadline.remainingTime())));
     return ended_;
 }
 
@@ -491,11 +489,14 @@ void SolverProcess::takeInErrors()
         closeIfOpen(errors_); // every writer has gone
 }
 
+// Every writer has gone once the pipe ends: the notifier, inside whose
+// signal this runs, goes once that is over.
 void SolverProcess::dropErrors()
 {
     char chunk[readChunkBytes];
     if (::read(errors_, chunk, sizeof chunk) == 0) {
-        errorsNotifier_.reset();
+        errorsNotifier_->setEnabled(false);
+        errorsNotifier_.release()->deleteLater();
         closeIfOpen(errors_);
     }
 }

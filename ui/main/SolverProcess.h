@@ -59,9 +59,9 @@ public:
 
     // Waits so many milliseconds, taking in meanwhile whatever the solver
     // writes to its standard error, so that it never stalls on a full pipe
-    // while the caller waits for it. Returns early when the solver ends. A
-    // plain wait when there is no solver to listen to; a negative or zero
-    // time returns at once.
+    // while the caller waits for it, and noting the solver's end as soon as
+    // it comes. A plain wait when there is no solver to listen to; a
+    // negative or zero time returns at once.
     void drainFor(std::int32_t milliseconds);
 
     // Ends the solver with its whole group: a polite SIGTERM to every member,
