@@ -44,7 +44,13 @@ bool askToClose(const QWidget* window)
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection.get(), 0, message.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&message));
-    return xcb_flush(connection.get()) > 0;
+    // A request only flushed may still be unread when the connection goes,
+    // and a busy server then drops it with the connection: a reply, which
+    // comes after every request before it has been carried out, is waited
+    // for first.
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> carriedOut(
+        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr), &std::free);
+    return carriedOut != nullptr;
 }
 
 } // namespace WindowManager
