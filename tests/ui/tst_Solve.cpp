@@ -164,6 +164,16 @@ public:
         return lockedBy_ >= 0 && ::flock(lockedBy_, LOCK_EX | LOCK_NB) == 0;
     }
 
+    // Whether another workbench could take the folder now; the test's own
+    // hold, if any, is given up first.
+    bool freeForAnotherWorkbench()
+    {
+        if (lockedBy_ >= 0)
+            ::close(lockedBy_);
+        lockedBy_ = -1;
+        return lockAsAnotherWorkbench();
+    }
+
 private:
     std::string root_;
     QStringList immutable_;
@@ -775,7 +785,7 @@ void tst_Solve::solvesInAnyFolder()
     QCOMPARE(folder.read("workdir"), QFile::encodeName(QDir::currentPath()));
     // Held for the solve, and free again after it.
     QCOMPARE(folder.read("folder"), QByteArray("held\n"));
-    QVERIFY(folder.lockAsAnotherWorkbench());
+    QVERIFY(folder.freeForAnotherWorkbench());
 }
 
 void tst_Solve::removesAnOldAnswerFirst_data()
@@ -1086,6 +1096,8 @@ void tst_Solve::givesUpWhenItCannotSucceed()
     }
     QVERIFY(stateOf(*w.maze) == before);
     QCOMPARE(viewOf(w, 3, 4), before.layout);
+    // A solve that gave up holds the folder no longer.
+    QVERIFY(folder.freeForAnotherWorkbench());
 
     const std::int64_t group = frmMainTestAccess::solverPid(w);
     if (started) {

@@ -89,16 +89,6 @@ CHILD_STEP void becomeTheProgram(const char* program, int errorsWriteEnd, int re
     ::_exit(notExecutedStatus);
 }
 
-// What the child reported of its execution: 0 when the program runs.
-int executionFailureIn(int report)
-{
-    pollfd ready{report, POLLIN, 0};
-    int error = 0;
-    if (::poll(&ready, 1, 0) == 1 && ::read(report, &error, sizeof error) == sizeof error)
-        return error;
-    return 0;
-}
-
 // QProcess gives the reason of a failed start in its own words, which end in
 // the system's words for the error number (qt_error_string). That number
 // tells whether trying again can help; 0 when the words name none.
@@ -133,6 +123,13 @@ bool isReadable(int fd)
 {
     pollfd ready{fd, POLLIN, 0};
     return fd >= 0 && ::poll(&ready, 1, 0) == 1;
+}
+
+// What the child reported of its execution: 0 when the program runs.
+int executionFailureIn(int report)
+{
+    int error = 0;
+    return isReadable(report) && ::read(report, &error, sizeof error) == sizeof error ? error : 0;
 }
 
 void closeIfOpen(int& fd)
@@ -338,11 +335,6 @@ void SolverProcess::noteEnd()
     }
 }
 
-QString SolverProcess::howItEnded() const
-{
-    return howItEnded_;
-}
-
 void SolverProcess::drainFor(std::int32_t milliseconds)
 {
     const QDeadlineTimer deadline(std::max<std::int32_t>(milliseconds, 0));
@@ -451,15 +443,15 @@ void SolverProcess::takeOver(SolverProcess& other)
 }
 
 // A released solver is served by the event loop: each time its pipe holds
-// something, one bounded read takes it and drops it, so that it is never held
-// up on a full pipe; once it has ended and QProcess has reaped it, it is
-// forgotten.
+// something, one bounded read takes it in as a wait would (no one shows it
+// any more), so that it is never held up on a full pipe; once it has ended
+// and QProcess has reaped it, it is forgotten.
 void SolverProcess::listenWhileReleased()
 {
     if (errors_ >= 0) {
         errorsNotifier_ = std::make_unique<QSocketNotifier>(errors_, QSocketNotifier::Read);
         QObject::connect(errorsNotifier_.get(), &QSocketNotifier::activated, errorsNotifier_.get(),
-                         [this] { dropErrors(); });
+                         [this] { takeInErrorsWhileReleased(); });
     }
     QObject::connect(process_.get(), &QProcess::finished, process_.get(), [this] {
         releasedSolvers().erase(this);
@@ -489,15 +481,14 @@ void SolverProcess::takeInErrors()
         closeIfOpen(errors_); // every writer has gone
 }
 
-// Every writer has gone once the pipe ends: the notifier, inside whose
-// signal this runs, goes once that is over.
-void SolverProcess::dropErrors()
+// Once every writer has gone, the pipe is closed, and the notifier, inside
+// whose signal this runs, goes once that is over.
+void SolverProcess::takeInErrorsWhileReleased()
 {
-    char chunk[readChunkBytes];
-    if (::read(errors_, chunk, sizeof chunk) == 0) {
+    takeInErrors();
+    if (errors_ < 0) {
         errorsNotifier_->setEnabled(false);
         errorsNotifier_.release()->deleteLater();
-        closeIfOpen(errors_);
     }
 }
 

@@ -55,7 +55,7 @@ public:
     // How the started process ended, as a sentence ("It exited with status
     // 3.", "It was ended by signal 11 (Segmentation fault)."); empty while
     // it runs or when nothing was started.
-    QString howItEnded() const;
+    const QString& howItEnded() const { return howItEnded_; }
 
     // Waits so many milliseconds, taking in meanwhile whatever the solver
     // writes to its standard error, so that it never stalls on a full pipe
@@ -93,7 +93,7 @@ private:
     void listenWhileReleased();
     void stopListening();
     void takeInErrors();
-    void dropErrors();
+    void takeInErrorsWhileReleased();
     void keep(const QByteArray& bytes);
     void noteEnd();
     bool waitForEnd(int milliseconds);

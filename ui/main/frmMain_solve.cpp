@@ -57,11 +57,6 @@ int solverLineWidth(const QScreen& screen)
     return std::min(screen.availableGeometry().width() / 3, widestLine);
 }
 
-QString fromSystem(const std::string& text)
-{
-    return QString::fromLocal8Bit(QByteArray::fromStdString(text));
-}
-
 QString sizeInWords(int rows, int columns)
 {
     return QStringLiteral("%1 rows and %2 columns").arg(rows).arg(columns);
@@ -150,7 +145,7 @@ void frmMain::readAnswer()
     if (!read) {
         before.restore();
         showSolveFailure({QStringLiteral("The solver's answer maze.out could not be read."),
-                          fromSystem(maze->lastFailure())});
+                          QString::fromLocal8Bit(maze->lastFailure())});
         return;
     }
     if (maze->Rows() != sentRows || maze->Columns() != sentColumns) {
@@ -254,7 +249,7 @@ frmMain::SolveFailure frmMain::folderLockFailure(Outcome) const
 
 frmMain::SolveFailure frmMain::solverInputFailure(Outcome) const
 {
-    return {QStringLiteral("The solver input maze.in could not be written."), fromSystem(maze->lastFailure())};
+    return {QStringLiteral("The solver input maze.in could not be written."), QString::fromLocal8Bit(maze->lastFailure())};
 }
 
 frmMain::SolveFailure frmMain::oldAnswerFailure(Outcome) const
