@@ -1079,7 +1079,13 @@ void tst_Solve::givesUpWhenItCannotSucceed()
     QVERIFY2(outcome.peakResidentBytes - residentBefore < memoryGrowthBound,
              qPrintable(QString::number(outcome.peakResidentBytes - residentBefore)));
 
-    checkCriticalMessage(outcome, "Can not solve", message, details);
+    // Only what the solver said may be cut to fit; the system's and the
+    // reader's words are shown whole.
+    if (message.startsWith(QStringLiteral("The solver maze.exe ended without an answer."))
+        || message.startsWith(QStringLiteral("The solver did not answer")))
+        checkCriticalMessage(outcome, "Can not solve", message, details);
+    else
+        checkCriticalMessage(outcome, "Can not solve", details.isEmpty() ? message : message + "\n\n" + details);
     QVERIFY2(outcome.shown.size.height() <= outcome.shown.screen.height()
                  && outcome.shown.size.width() <= outcome.shown.screen.width(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4")

@@ -71,10 +71,12 @@ public:
     void Draw_Visited();
 
     // What the user is told when a solve fails: a sentence that names what
-    // failed, and under it what more is known.
+    // failed, and under it what more is known: the system's or the reader's
+    // words, or the last lines that the solver said.
     struct SolveFailure {
         QString sentence;
         QString details;
+        QString solverSaid {};
     };
 
 protected:

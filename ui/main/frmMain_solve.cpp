@@ -224,21 +224,26 @@ void frmMain::reportSolution()
     status.exec();
 }
 
-// The solver's own words may hold anything, markup included: they are shown
-// as plain text, each line within a width that the box shows without
-// breaking it, so that the box fits its screen whatever the words.
+// The words may hold anything, markup included: they are shown as plain
+// text. Ours are shown whole. The solver's are of any length and width, so
+// each of its lines is kept within a width that the box shows without
+// breaking it, and the box fits its screen whatever the solver said.
 void frmMain::showSolveFailure(const SolveFailure& failure)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Can not solve"), failure.sentence, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    if (!failure.details.isEmpty()) {
+    QStringList paragraphs{failure.sentence};
+    if (!failure.details.isEmpty())
+        paragraphs << failure.details;
+    if (!failure.solverSaid.isEmpty()) {
         const QFontMetrics metrics(box.font());
         const int width = solverLineWidth(*box.screen());
-        QStringList lines = failure.details.split(QLatin1Char('\n'));
+        QStringList lines = failure.solverSaid.split(QLatin1Char('\n'));
         for (QString& line : lines)
             line = SolverWords::fitted(line, metrics, width);
-        box.setText(failure.sentence + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')));
+        paragraphs << lines.join(QLatin1Char('\n'));
     }
+    box.setText(paragraphs.join(QStringLiteral("\n\n")));
     box.exec();
 }
 
@@ -269,11 +274,11 @@ frmMain::SolveFailure frmMain::answerFailure(Outcome outcome) const
         QString ended = QStringLiteral("The solver maze.exe ended without an answer.");
         if (!solver.howItEnded().isEmpty())
             ended += QLatin1Char(' ') + solver.howItEnded();
-        return {ended, said};
+        return {ended, {}, said};
     }
     const double seconds = solveBoundMs / 1000.0;
     const QString timeout = QStringLiteral("The solver did not answer within %1 %2.")
                                 .arg(QString::number(seconds),
                                      seconds == 1.0 ? QStringLiteral("second") : QStringLiteral("seconds"));
-    return {timeout, said};
+    return {timeout, {}, said};
 }
